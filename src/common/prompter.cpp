@@ -1,0 +1,37 @@
+#include "common/prompter.h"
+
+bool Prompter::confirm(const QString& title, const QString& text) {
+    return ask({title, text, PromptIcon::Question, PromptButtons::YesNoCancel}) == Answer::Yes;
+}
+
+void Prompter::tell(const QString& title, const QString& text, PromptIcon icon) {
+    ask({title, text, icon, PromptButtons::Ok});
+}
+
+Answer ScriptedPrompter::ask(const Prompt& p) {
+    prompts.append(p);
+    if (!answers_.empty()) {
+        Answer a = answers_.front();
+        answers_.pop_front();
+        return a;
+    }
+    switch (p.buttons) {
+    case PromptButtons::Ok: return Answer::Ok;
+    case PromptButtons::OkCancel: return Answer::Cancel;
+    case PromptButtons::YesNo:
+    case PromptButtons::YesNoCancel: return Answer::No;
+    }
+    return Answer::Cancel;
+}
+
+std::optional<QString> ScriptedPrompter::inputText(const QString& title, const QString& prompt,
+                                                   const QString& defaultText) {
+    Prompt p{title, prompt, PromptIcon::None, PromptButtons::OkCancel, true, defaultText};
+    prompts.append(p);
+    if (!inputs_.empty()) {
+        auto t = inputs_.front();
+        inputs_.pop_front();
+        return t;
+    }
+    return defaultText;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The one path to the receiver: command encoding, ReadByte and Delay.
+// Every register write in the program goes through the encoding helpers
+// here; nothing else turns values into command bytes.
+
+#include "common/byte_channel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <stdexcept>
+
+// Thrown by ReadByte when no answer comes within the time-out. Caught by
+// the guard at the entry point of the user action (see guardReceiver).
+class ReceiverSilent : public std::runtime_error {
+public:
+    ReceiverSilent() : std::runtime_error("the receiver does not answer") {}
+};
+
+class ReceiverLink : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int DefaultTimeoutMs = 1500;
+
+    explicit ReceiverLink(ByteChannel* channel = nullptr, QObject* parent = nullptr);
+
+    void setChannel(ByteChannel* channel);
+    ByteChannel* channel() const { return channel_; }
+    void setTimeoutMs(int ms) { timeoutMs_ = ms; }
+    int timeoutMs() const { return timeoutMs_; }
+
+    // Raw bytes, in order.
+    void send(const QByteArray& bytes);
+    void send(std::initializer_list<quint8> bytes);
+
+    // Encoding helpers.
+    static QByteArray selectPageBytes(int page);             // 0x50 + page
+    static QByteArray addressBytes(int address);             // 0x30 + a/16, 0x40 + a%16
+    static QByteArray addressBytes(const char* hexText);     // "1A" -> 31 4A
+    static QByteArray writeBytes(int value);                 // short form below 16
+    static QByteArray writePairBytes(int value);             // always 0x3h 0x6l
+    void selectPage(int page) { send(selectPageBytes(page)); }
+    void setAddress(int address) { send(addressBytes(address)); }
+    void setAddress(const char* hexText) { send(addressBytes(hexText)); }
+    void addressHigh(int n) { send({quint8(0x10 + (n & 0x0F))}); }
+    // A single write byte when the value is below 16 (only right after a
+    // set-address or another short write), else the set-high/write pair.
+    void write(int value) { send(writeBytes(value)); }
+    void writePair(int value) { send(writePairBytes(value)); }
+    void runRoutine(int n) { send({quint8(0x20 + (n & 0x0F))}); }
+
+    // Sends 0x71 and waits, serving the event queue, until an answer byte
+    // waits; takes all waiting bytes and returns the first. Throws
+    // ReceiverSilent after the time-out.
+    int ReadByte();
+
+    // Waits ms milliseconds while the event queue runs. Each call has its
+    // own loop and timer, so a Delay inside a handler that runs during
+    // another Delay is safe.
+    void Delay(int ms);
+    bool DelayRunning() const { return delayDepth_ > 0; }
+
+    // Tests replace the waiting part of Delay (one pass of the event queue
+    // instead of real time).
+    using DelayWaiter = std::function<void(int ms)>;
+    void setDelayWaiter(DelayWaiter w) { delayWaiter_ = std::move(w); }
+
+    // Count of bytes sent and answered since start; for benchmarks.
+    qint64 bytesSent() const { return sentCount_; }
+    qint64 bytesAnswered() const { return answeredCount_; }
+
+    // Reports a silent receiver once per user action (see guardReceiver).
+    void reportSilent(const QString& action);
+
+signals:
+    // A user action was cut short because the receiver did not answer.
+    void receiverSilent(const QString& message);
+
+private:
+    QPointer<ByteChannel> channel_;
+    int timeoutMs_ = DefaultTimeoutMs;
+    int delayDepth_ = 0;
+    DelayWaiter delayWaiter_;
+    qint64 sentCount_ = 0;
+    qint64 answeredCount_ = 0;
+};
+
+// The text shown when the receiver does not answer.
+QString receiverSilentMessage();
+
+// Runs one user action that talks to the receiver. A silent receiver ends
+// the action: the link reports it once and the call returns false. RAII
+// guards inside the action restore what it disabled.
+template <typename Fn>
+bool guardReceiver(ReceiverLink& link, Fn&& action) {
+    try {
+        action();
+        return true;
+    } catch (const ReceiverSilent&) {
+        link.reportSilent(QString());
+        return false;
+    }
+}
