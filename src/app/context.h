@@ -1,0 +1,50 @@
+#pragma once
+// The application context: one instance, passed by reference to every
+// window. Settings, the clock texts, the file kinds' folders and names, the
+// receiver and its front panel, and the services windows need (prompter,
+// clock, file chooser). It includes no window.
+
+#include "app/settings.h"
+#include "common/clock.h"
+#include "common/prompter.h"
+#include "files/file_chooser.h"
+#include "files/file_kinds.h"
+#include "link/front_panel.h"
+#include "link/receiver.h"
+#include "link/receiver_link.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AppContext {
+public:
+    AppContext(Prompter& prompter, Clock& clock, FileChooser& chooser)
+        : prompter(prompter), clock(clock), chooser(chooser), rx(link, panel) {}
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    Settings settings;
+    Prompter& prompter;
+    Clock& clock;
+    FileChooser& chooser;
+
+    ReceiverLink link;
+    FrontPanel panel;
+    Receiver rx;
+
+    FileKindState files;
+
+    // Clock texts, kept by the main window every five seconds; empty for
+    // the first five seconds after it opens.
+    QString LocalTimeText;  // "d mmm yyyy  hh:mm"
+    QString UtcText;        // the same minute in UTC
+    QString UtcStamp;       // "yyyymmdd hhmm"
+
+    // The main window, for the windows that hide it while they run.
+    QPointer<QWidget> mainWindow;
+
+    bool NoRx() const { return settings.NoRx(); }
+
+    // Subsystem state that outlives its windows is added below, one member
+    // per subsystem.
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The settings record every window consults: data folder, receiver
+// position, and eleven single-precision values addressed by index 1..11.
+
+#include <QString>
+#include <array>
+#include <cmath>
+
+struct Settings {
+    enum Index {
+        CommPortIndex = 1, LtUtcIndex, PowerOnAtStartIndex, PowerOffAtExitIndex, NoRxIndex,
+        EnableEditorIndex, TargetAreaIndex, DimBdxIndex, DimOwnIndex, DimLogIndex, DimIlgIndex
+    };
+
+    QString DirPath;      // data folder, ending in the platform's separator
+    QString RxLatitude;   // "5205N"
+    QString RxLongitude;  // "0445E"
+    std::array<float, 12> Values{};  // [1..11]; [0] unused
+
+    float& value(int i) { return Values[i]; }
+    float value(int i) const { return Values[i]; }
+
+    int CommPort() const { return int(std::floor(Values[CommPortIndex])); }
+    float LtUtc() const { return Values[LtUtcIndex]; }
+    bool PowerOnAtStart() const { return Values[PowerOnAtStartIndex] == 1.0f; }
+    bool PowerOffAtExit() const { return Values[PowerOffAtExitIndex] == 1.0f; }
+    bool NoRx() const { return Values[NoRxIndex] != 0.0f; }
+    bool EnableEditor() const { return Values[EnableEditorIndex] == 1.0f; }
+    int TargetArea() const { return int(std::floor(Values[TargetAreaIndex])); }
+    // Table capacities in records (the values count thousands).
+    int BdxCapacity() const { return capacity(DimBdxIndex); }
+    int OwnCapacity() const { return capacity(DimOwnIndex); }
+    int LogCapacity() const { return capacity(DimLogIndex); }
+    int IlgCapacity() const { return capacity(DimIlgIndex); }
+
+private:
+    int capacity(int i) const {
+        const double v = std::floor(double(Values[i]) * 1000.0);
+        return v < 0 ? 0 : int(v);
+    }
+};

@@ -1,0 +1,17 @@
+#include "app/window_registry.h"
+
+#include <QHash>
+
+// Each window library adds its opener here: an include and one line.
+
+namespace {
+QHash<QString, WindowOpener> buildOpeners() {
+    QHash<QString, WindowOpener> o;
+    return o;
+}
+}  // namespace
+
+WindowOpener windowOpener(const QString& name) {
+    static const QHash<QString, WindowOpener> openers = buildOpeners();
+    return openers.value(name);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// How windows open and save data files. The desktop shows the open chooser
+// selfile and the save chooser selsave; tests use a scripted chooser. Either
+// way the chooser sets the kind's folder and file name in FileKindState and
+// then calls the loader or saver it was given, before it returns.
+
+#include "files/file_kinds.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Loader and saver of a kind: they get the folder (ending in a separator)
+// and the bare file name.
+using FileLoader = std::function<void(const QString& folder, const QString& name)>;
+using FileSaver = std::function<void(const QString& folder, const QString& name)>;
+
+struct SaveChooserExtras {
+    // Memory files only: the save chooser's "Sort Freq" and "Sort Mode".
+    std::function<void()> sortFreq;
+    std::function<void()> sortMode;
+    // Memory files only: taken when the save chooser opens.
+    std::function<void()> takeSaveCopy;
+};
+
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    // Returns true when the loader was called.
+    virtual bool openFile(FileKind kind, const FileLoader& loader, QWidget* parent) = 0;
+    // Returns true when the saver was called.
+    virtual bool saveFile(FileKind kind, const FileSaver& saver, QWidget* parent,
+                          const SaveChooserExtras& extras = {}) = 0;
+};

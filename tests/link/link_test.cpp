@@ -1,0 +1,200 @@
+// Command encoding, ReadByte, Delay, tuning and the VFO copy and swap,
+// byte-exact against the simulated receiver.
+#include "common/numtext.h"
+#include "link/receiver.h"
+#include "link/tables.h"
+#include "sim/inprocess_channel.h"
+#include "support/hex.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LinkTest : ::testing::Test {
+    InProcessChannel channel;
+    ReceiverLink link{&channel};
+    FrontPanel panel;
+    Receiver rx{link, panel};
+    LinkTest() { link.setTimeoutMs(200); }
+    QString sent() {
+        QString s = testhex::text(channel.sent());
+        channel.clearSent();
+        return s;
+    }
+};
+
+TEST_F(LinkTest, WriteExamplesUseShortAndPairForms) {
+    link.selectPage(0);
+    link.setAddress(0x1D);
+    link.write(5);
+    EXPECT_EQ(sent(), "50 31 4D 65");
+    link.selectPage(0);
+    link.setAddress(0x36);
+    link.write(0x8A);
+    EXPECT_EQ(sent(), "50 33 46 38 6A");
+    EXPECT_EQ(channel.receiver().reg(0, 0x1D), 5);
+    EXPECT_EQ(channel.receiver().reg(0, 0x36), 0x8A);
+    link.setAddress(0x2E);
+    link.writePair(3);
+    EXPECT_EQ(sent(), "32 4E 30 63");
+}
+
+TEST_F(LinkTest, AddressTextsTurnIntoSetAddressBytes) {
+    EXPECT_EQ(testhex::text(ReceiverLink::addressBytes("AF")), "3A 4F");
+    EXPECT_EQ(testhex::text(ReceiverLink::addressBytes("B0")), "3B 40");
+    EXPECT_EQ(testhex::text(ReceiverLink::addressBytes("1A")), "31 4A");
+}
+
+TEST_F(LinkTest, ConsecutiveReadsAdvanceTheAddress) {
+    channel.receiver().setReg(0, 0x1A, 0x12);
+    channel.receiver().setReg(0, 0x1B, 0x34);
+    link.send({0x50, 0x31, 0x4A});
+    EXPECT_EQ(link.ReadByte(), 0x12);
+    EXPECT_EQ(link.ReadByte(), 0x34);
+    EXPECT_EQ(sent(), "50 31 4A 71 71");
+}
+
+TEST_F(LinkTest, TwoWaitingBytesGiveTheFirstAndDropTheSecond) {
+    channel.receiver().setReg(0, 0x1A, 0x42);
+    channel.setExtraBytes(true);
+    link.send({0x50, 0x31, 0x4A});
+    EXPECT_EQ(link.ReadByte(), 0x42);
+    EXPECT_EQ(channel.bytesWaiting(), 0);
+}
+
+TEST_F(LinkTest, SilentReceiverThrowsAfterTheTimeout) {
+    channel.setSilent(true);
+    link.setTimeoutMs(30);
+    EXPECT_THROW(link.ReadByte(), ReceiverSilent);
+}
+
+TEST_F(LinkTest, NestedDelaysEachEndOnTheirOwnTimer) {
+    // A handler that runs during the outer wait starts its own shorter
+    // Delay; both return, the inner first.
+    QStringList order;
+    QTimer::singleShot(5, [&] {
+        link.Delay(10);
+        order << "inner";
+    });
+    link.Delay(40);
+    order << "outer";
+    EXPECT_EQ(order, (QStringList{"inner", "outer"}));
+    EXPECT_FALSE(link.DelayRunning());
+}
+
+TEST_F(LinkTest, DelayWaiterReplacesRealTime) {
+    int asked = 0;
+    link.setDelayWaiter([&](int ms) { asked = ms; });
+    link.Delay(500);
+    EXPECT_EQ(asked, 500);
+}
+
+struct TuneCase {
+    double kHz;
+    const char* wordBytes;
+    const char* shown;
+};
+
+TEST_F(LinkTest, TuneToSendsTheWordAndReadsItBack) {
+    const TuneCase cases[] = {
+        {10, "30 60 30 6E 3B 66", "10.00"},
+        {32016, "3B 67 3F 6E 3F 61", "32016.00"},
+        {12345.67, "34 66 3F 63 35 66", "12345.67"},
+    };
+    for (const auto& c : cases) {
+        rx.TuneTo(c.kHz);
+        EXPECT_EQ(sent(), QString("50 31 4A %1 21 2C").arg(c.wordBytes)) << c.kHz;
+        EXPECT_EQ(numtext::frequencyText(rx.ReadFrequency()), c.shown) << c.kHz;
+        EXPECT_EQ(sent(), "50 31 4A 71 71 71");
+    }
+}
+
+TEST_F(LinkTest, ReadFrequencyOutsideTheRangeIsZero) {
+    // A word of 1 kHz and one above 32016.05 kHz both read as 0.
+    for (double kHz : {1.0, 32016.2}) {
+        channel.receiver().setFrequencyWord(0, 0x1A, kHz);
+        EXPECT_EQ(rx.ReadFrequency(), 0.0) << kHz;
+    }
+    channel.receiver().setFrequencyWord(0, 0x1A, 9.96);
+    EXPECT_GT(rx.ReadFrequency(), 9.9);
+}
+
+TEST_F(LinkTest, VfoBIsSetAndRead) {
+    rx.SetVfoBFrequency(9410);
+    EXPECT_EQ(sent().left(8), "50 3A 41");
+    EXPECT_EQ(numtext::frequencyText(rx.ReadVfoBFrequency()), "9410.00");
+}
+
+TEST_F(LinkTest, CopyAToBReadsFifteenAndWritesThemInPairs) {
+    auto& sim = channel.receiver();
+    for (int i = 0; i < 15; ++i) sim.setReg(0, QString(tables::VfoARegisters[i]).toInt(nullptr, 16), quint8(i + 1));
+    panel.setText(PanelControl::FreqA, " 9410.00");
+    bool busySeen = false;
+    QObject::connect(&panel, &FrontPanel::busyChanged, [&](bool b) { busySeen |= b; });
+    rx.CopyVfoAToB();
+    QStringList expect{"50"};
+    for (int i = 0; i < 15; ++i) expect << testhex::text(ReceiverLink::addressBytes(tables::VfoARegisters[i])) << "71";
+    for (int i = 0; i < 15; ++i)
+        expect << testhex::text(ReceiverLink::addressBytes(tables::VfoBRegisters[i]))
+               << testhex::text(ReceiverLink::writePairBytes(i + 1));
+    expect << "24";
+    EXPECT_EQ(sent(), expect.join(' '));
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(sim.reg(0, QString(tables::VfoBRegisters[i]).toInt(nullptr, 16)), i + 1);
+    EXPECT_TRUE(busySeen);
+    EXPECT_FALSE(panel.busy());
+    EXPECT_EQ(panel.text(PanelControl::FreqB), " 9410.00");
+}
+
+TEST_F(LinkTest, SwapShowsOngoingAndExchangesBoxTexts) {
+    panel.setText(PanelControl::FreqA, "A-text");
+    panel.setText(PanelControl::FreqB, "B-text");
+    QStringList seen;
+    QObject::connect(&panel, &FrontPanel::changed, [&](PanelControl c) {
+        if (c == PanelControl::FreqA) seen << "A=" + panel.text(c);
+        if (c == PanelControl::FreqB) seen << "B=" + panel.text(c);
+    });
+    auto& sim = channel.receiver();
+    sim.setFrequencyWord(0, 0x1A, 7000);
+    sim.setFrequencyWord(0, 0xA1, 9000);
+    rx.SwapVfos();
+    ASSERT_GE(seen.size(), 2);
+    EXPECT_EQ(seen[0], "B=Swapping");
+    EXPECT_EQ(seen[1], "A=ongoing");
+    EXPECT_EQ(numtext::frequencyText(Receiver::WordToKHz((sim.reg(0, 0x1A) << 16) | (sim.reg(0, 0x1B) << 8) | sim.reg(0, 0x1C))),
+              "9000.00");
+    EXPECT_FALSE(panel.busy());
+}
+
+TEST_F(LinkTest, SilenceDuringCopyLeavesThePanelEnabled) {
+    channel.setSilent(true);
+    link.setTimeoutMs(20);
+    panel.setText(PanelControl::FreqA, "A-text");
+    panel.setText(PanelControl::FreqB, "B-text");
+    EXPECT_FALSE(guardReceiver(link, [&] { rx.CopyVfoAToB(); }));
+    EXPECT_FALSE(panel.busy());
+    EXPECT_EQ(panel.text(PanelControl::FreqB), "A-text");
+    EXPECT_FALSE(guardReceiver(link, [&] { rx.SwapVfos(); }));
+    EXPECT_FALSE(panel.busy());
+    EXPECT_EQ(panel.text(PanelControl::FreqA), "A-text");
+    EXPECT_EQ(panel.text(PanelControl::FreqB), "A-text");
+}
+
+TEST(TablesTest, SetupAddressesAndShiftSteps) {
+    EXPECT_EQ(tables::SetupBlockAddress(25, 2), "83");
+    EXPECT_EQ(tables::CurrentSetupAddress(25), "35");
+    EXPECT_EQ(tables::SetupBlockAddress(0, 1), "50");
+    EXPECT_EQ(tables::ShiftStep(3, 1), "-.5");
+    EXPECT_EQ(tables::ShiftStep(0, 3), "- 4");
+    EXPECT_EQ(QString(tables::StepCaption(3, 0)), "12.5");
+    EXPECT_EQ(QString(tables::StepCaption(0, 3)), "0.1");
+    IfCaptions ifc;
+    EXPECT_EQ(ifc.at(0, 0), "2.0k");
+    EXPECT_EQ(ifc.at(4, 1), "");
+    EXPECT_EQ(ifc.at(9, 1), "");
+}
+
+}  // namespace
