@@ -1,0 +1,128 @@
+// ar7030-sim: a simulated AR7030 on a pseudo-terminal. Prints the device
+// path on its first line, then serves the receiver until SIGTERM or SIGINT
+// (or the hang-up fault) ends it.
+
+#include "sim/pty_server.h"
+#include "sim/simulated_receiver.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(signalPipe[0], &c, 1);
+}
+
+void installSignalHandlers() {
+    ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+    // A client that goes away must not end us through a write.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+int usageError(const QString& text) {
+    std::fprintf(stderr, "ar7030-sim: %s\n", qPrintable(text));
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ar7030-sim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A simulated AOR AR7030 receiver on a pseudo-terminal.\n"
+        "Prints the device path on the first line of its output."));
+    parser.addHelpOption();
+    const QCommandLineOption link(QStringLiteral("link"),
+                                  QStringLiteral("Make a symlink PATH to the device (replaced if it exists, removed at exit)."),
+                                  QStringLiteral("PATH"));
+    const QCommandLineOption log(QStringLiteral("log"),
+                                 QStringLiteral("Append one line per byte to FILE: \"> 50\" received, \"< 36\" answered."),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption byteTime(QStringLiteral("byte-time"),
+                                      QStringLiteral("Wire time per byte in milliseconds (8.33 is 1200 baud)."),
+                                      QStringLiteral("MS"));
+    const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never answer."));
+    const QCommandLineOption late(QStringLiteral("late"), QStringLiteral("Answer MS milliseconds late."),
+                                  QStringLiteral("MS"));
+    const QCommandLineOption dropEvery(QStringLiteral("drop-every"), QStringLiteral("Drop every N-th answer."),
+                                       QStringLiteral("N"));
+    const QCommandLineOption extra(QStringLiteral("extra-bytes"), QStringLiteral("Add a stray byte after each answer."));
+    const QCommandLineOption hangup(QStringLiteral("hangup-after"),
+                                    QStringLiteral("Close the device and exit after N received bytes."),
+                                    QStringLiteral("N"));
+    parser.addOptions({link, log, byteTime, silent, late, dropEvery, extra, hangup});
+    parser.process(app);
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().first()));
+
+    PtyOptions opt;
+    opt.linkPath = parser.value(link);
+    opt.logPath = parser.value(log);
+    opt.silent = parser.isSet(silent);
+    opt.extraBytes = parser.isSet(extra);
+    auto number = [&](const QCommandLineOption& o, double* out) {
+        if (!parser.isSet(o)) return true;
+        bool ok = false;
+        const double v = parser.value(o).toDouble(&ok);
+        if (!ok || v < 0) return false;
+        *out = v;
+        return true;
+    };
+    auto count = [&](const QCommandLineOption& o, qint64* out) {
+        if (!parser.isSet(o)) return true;
+        bool ok = false;
+        const qint64 v = parser.value(o).toLongLong(&ok);
+        if (!ok || v < 1) return false;
+        *out = v;
+        return true;
+    };
+    qint64 drop = 0;
+    if (!number(byteTime, &opt.byteTimeMs))
+        return usageError(QStringLiteral("--byte-time needs milliseconds, 0 or more"));
+    if (!number(late, &opt.lateMs)) return usageError(QStringLiteral("--late needs milliseconds, 0 or more"));
+    if (!count(dropEvery, &drop) || drop > 1000000000)
+        return usageError(QStringLiteral("--drop-every needs a whole number, 1 or more"));
+    opt.dropEvery = int(drop);
+    if (!count(hangup, &opt.hangupAfter))
+        return usageError(QStringLiteral("--hangup-after needs a whole number, 1 or more"));
+
+    installSignalHandlers();
+
+    SimulatedReceiver receiver;
+    receiver.setKeepLog(false);
+    PtyServer server(receiver, opt);
+    QString error;
+    if (!server.open(&error)) {
+        std::fprintf(stderr, "ar7030-sim: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(server.slavePath()));
+    std::fflush(stdout);
+
+    QSocketNotifier stop(signalPipe[1], QSocketNotifier::Read);
+    QObject::connect(&stop, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+    QObject::connect(&server, &PtyServer::hungUp, &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+
+    const int rc = app.exec();
+    server.close();
+    return rc;
+}
