@@ -20,5 +20,8 @@ function(lumi_add_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMIVALE_BIN_DIR=${CMAKE_BINARY_DIR}/bin" TIMEOUT 300)
+    # One value per property: a list value would be split by the discovery.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "LUMIVALE_BIN_DIR=set:${CMAKE_BINARY_DIR}/bin"
+               TIMEOUT 300)
 endfunction()
