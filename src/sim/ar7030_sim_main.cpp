@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         "Prints the device path on the first line of its output."));
     parser.addHelpOption();
     const QCommandLineOption link(QStringLiteral("link"),
-                                  QStringLiteral("Make a symlink PATH to the device (replaced if it exists, removed at exit)."),
+                                  QStringLiteral("Make a symlink PATH to the device (an old link is replaced; removed at exit)."),
                                   QStringLiteral("PATH"));
     const QCommandLineOption log(QStringLiteral("log"),
                                  QStringLiteral("Append one line per byte to FILE: \"> 50\" received, \"< 36\" answered."),

@@ -51,12 +51,13 @@ bool PtyServer::open(QString* error) {
 
     if (!opt_.linkPath.isEmpty()) {
         const QByteArray link = QFile::encodeName(opt_.linkPath);
-        QFileInfo existing(opt_.linkPath);
-        if (existing.isSymLink() || existing.exists()) {
-            if (existing.isDir() && !existing.isSymLink())
-                return fail(QStringLiteral("%1 is a folder, not a link").arg(opt_.linkPath));
+        // An old link (from an earlier run) is replaced; a real file or
+        // folder of that name is left alone.
+        const QFileInfo existing(opt_.linkPath);
+        if (existing.isSymLink())
             ::unlink(link.constData());
-        }
+        else if (existing.exists())
+            return fail(QStringLiteral("%1 exists and is not a link; not replaced").arg(opt_.linkPath));
         if (::symlink(name, link.constData()) != 0)
             return fail(QStringLiteral("cannot make the link %1: %2").arg(opt_.linkPath, strerror(errno)));
         linkMade_ = true;
@@ -95,7 +96,9 @@ void PtyServer::close() {
     if (master_ >= 0) ::close(master_);
     slave_ = master_ = -1;
     if (linkMade_) {
-        ::unlink(QFile::encodeName(opt_.linkPath).constData());
+        // Only our own link: someone may have put another in its place.
+        if (QFileInfo(opt_.linkPath).symLinkTarget() == slavePath_)
+            ::unlink(QFile::encodeName(opt_.linkPath).constData());
         linkMade_ = false;
     }
     if (log_.isOpen()) log_.close();

@@ -148,6 +148,22 @@ TEST(Ar7030Sim, HangsUpAfterTheGivenNumberOfBytes) {
     EXPECT_TRUE(port.readAll().isEmpty()) << "the fourth byte, a read, got no answer";
 }
 
+TEST(Ar7030Sim, LeavesAFileInThePlaceOfTheLinkAlone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep me");
+    f.close();
+    QProcess sim;
+    sim.start(simProgram(), {QStringLiteral("--link"), path});
+    ASSERT_TRUE(sim.waitForFinished(10000));
+    EXPECT_EQ(sim.exitCode(), 1);
+    EXPECT_TRUE(sim.readAllStandardError().contains("not a link"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "keep me");
+}
+
 TEST(Ar7030Sim, RejectsBadOptionsWithAMessage) {
     for (const QStringList& args : {QStringList{"--byte-time", "fast"}, QStringList{"--drop-every", "0"},
                                     QStringList{"--hangup-after", "-3"}, QStringList{"stray"}}) {
