@@ -12,6 +12,8 @@
 #include "link/front_panel.h"
 #include "link/receiver.h"
 #include "link/receiver_link.h"
+#include "stations/station_list.h"
+#include "spectrum/sweep_state.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -47,4 +49,10 @@ public:
 
     // Subsystem state that outlives its windows is added below, one member
     // per subsystem.
+
+    // The spectrum sweep (shares StopRequested with the propagation monitor).
+    spectrum::SweepState spectrum;
+
+    // The BDXC and own list tables (BdxcTable, OwnTable).
+    stations::StationTables stations;
 };

@@ -1,0 +1,142 @@
+#pragma once
+// The spectrum sweep's state, application-wide (a new opening of the
+// spectrum window finds the last sweep), and the rules the window applies:
+// point count, validity of the limits, plot geometry, button states.
+
+#include <QPointer>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class Prompter;
+
+namespace spectrum {
+
+constexpr int LevelCount = 506;  // Levels(0 to 505)
+constexpr int MaxSpan = 500;     // at most 501 points in a sweep
+
+struct SweepState {
+    double LowerLimit = 0;   // kHz, the first point
+    double UpperLimit = 0;   // kHz, upper end of the band
+    double StepSize = 0;     // kHz between points
+    float ScanDelay = 1;     // seconds of settling after each step, 0.5 to 5
+    qint16 PointCount = 0;   // points measured, and the index of the next one
+    std::array<float, LevelCount> Levels{};  // S-units with one decimal
+    double ScanFrequency = 0;  // kHz of the point last measured, loaded or picked
+
+    // Ends every running sweep, pick loop and propagation monitor loop; set
+    // by Stop and Exit of the spectrum window and of the monitor window.
+    bool StopRequested = false;
+    // Set by Exit: loops still running draw nothing and change no control.
+    bool SpectrumClosed = true;
+    bool PickMode = false;
+    qint16 PickedX = 0;  // x of the last press inside the plot, 0 when none
+
+    // Loaded spectrum files are laid over the plot in four slots: 0 at
+    // start, then 1, 2, 3, 4, 1, ...
+    int OverlaySlot = 0;
+
+    // Ends an open propagation recording and returns its file name, or
+    // nothing when no recording is on. Set by the propagation recorder;
+    // Stop and Exit of the spectrum window call it.
+    std::function<std::optional<QString>()> endPropagationRecording;
+
+    // The spectrum window while it exists (at most one).
+    QPointer<QObject> window;
+
+    void clearLevels() { Levels.fill(0.0f); }
+    // Advances OverlaySlot (1..4, then 1 again) and returns the new slot.
+    int advanceOverlaySlot();
+};
+
+// Int((upper - lower) / step): the index of a sweep's last point. A step
+// that is not positive, or limits that give no finite span, give -1 (no
+// point), and a span beyond the Levels array is cut to its last entry.
+int lastPointIndex(double lower, double upper, double step);
+inline int lastPointIndex(const SweepState& s) { return lastPointIndex(s.LowerLimit, s.UpperLimit, s.StepSize); }
+
+// Step > 0, lower >= 10, upper > lower, upper <= 32016, (upper - lower) /
+// step <= 500.
+bool limitsValid(double lower, double upper, double step);
+inline bool limitsValid(const SweepState& s) { return limitsValid(s.LowerLimit, s.UpperLimit, s.StepSize); }
+
+// The four fields of the limits dialog, as typed.
+struct LimitsEntry {
+    QString lower, upper, step, delay;
+};
+// Steps of the dialog's OK on the state: Levels cleared, the limits and
+// the delay (held to 0.5..5 s) taken from the fields (leading numbers, 0
+// when none), PointCount 0. Returns whether the limits are valid.
+bool takeLimits(SweepState& s, const LimitsEntry& e);
+// The scan delay after the 0.5 .. 5 s bounds.
+float boundScanDelay(float seconds);
+// The Delay of a step in milliseconds: ScanDelay x 1000, whole.
+int scanDelayMs(float seconds);
+
+// A level as the sweep keeps it: rounded to one decimal (through "00.0").
+float keptLevel(float s);
+// A level's value line in a spectrum file: Int(level x 10), "000".
+QString levelLine(float level);
+
+// True once the sweep reached its last point: ScanFrequency > UpperLimit
+// - 1.1 x StepSize.
+bool sweepReachedEnd(const SweepState& s);
+
+// The frequency of the point at or left of a plot x: LowerLimit + StepSize
+// x Int((x - 70) / 500 x ((UpperLimit - LowerLimit) / StepSize)). Nothing
+// when the limits give no finite frequency.
+std::optional<double> pointAtX(const SweepState& s, double x);
+
+// ---- plot geometry (pixels of the window's client area) ----------------
+
+constexpr int PlotLeft = 70, PlotRight = 570, PlotTop = 130, PlotBase = 400;
+constexpr int MarkerTop = 413, MarkerBottom = 423;
+constexpr int PixelsPerSUnit = 12;
+// Curves of loaded files start at the left end of the base line.
+constexpr int CurveStartX = 70, CurveStartY = 400;
+
+double plotX(double f, double lower, double upper);
+inline double plotX(const SweepState& s, double f) { return plotX(f, s.LowerLimit, s.UpperLimit); }
+inline double plotY(double sUnits) { return PlotBase - PixelsPerSUnit * sUnits; }
+
+// A press counts when 70 < x < 570 and 130 < y < 400.
+bool inPressArea(double x, double y);
+// The mouse read-out works for 70 <= x <= 570 and 136 <= y <= 400.
+bool inReadoutArea(double x, double y);
+
+struct Segment {
+    int x1, y1, x2, y2;
+};
+struct ScaleText {
+    int x, y;  // top left corner
+    const char* text;
+};
+// The frame: base line, both axes and the 33 ticks.
+const std::array<Segment, 36>& frameSegments();
+// "  S1" .. "+72" at x 35.
+const std::array<ScaleText, 6>& scaleTexts();
+
+// The overlay colours of slots 1 to 4 (standard palette 14, 11, 12, 13),
+// as 0xRRGGBB.
+quint32 overlayColour(int slot);
+
+// ---- button states -------------------------------------------------------
+
+enum class Button { Start, Cls, Stop, Continue, TuneRx, SaveAs, Load, RxCtrl, Exit };
+constexpr int ButtonCount = 9;
+enum class Enable { On, Off, Kept };
+enum class Phase { Opened, Sweeping, Finished, Stopped, Picking, AfterLoad };
+// The row of the state table for a phase, in Button order.
+const std::array<Enable, ButtonCount>& buttonStates(Phase p);
+// The widget name and caption of a button ("cmd_start", "Start").
+const char* buttonName(Button b);
+const char* buttonCaption(Button b);
+
+// Ends an open propagation recording for the spectrum window's Stop and
+// Exit, with this window's own wording of the message.
+void endPropagationRecording(SweepState& s, Prompter& prompter);
+
+}  // namespace spectrum
