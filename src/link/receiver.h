@@ -59,6 +59,15 @@ public:
     // AGC) in that order; a blank or out-of-range digit skips its step.
     void ApplySettingsCode(const QString& code);
 
+    // The argument ranges of the settings operations. An operation given an
+    // argument outside its range sends nothing and changes no label.
+    static bool ValidMode(int m) { return m >= 1 && m <= 7; }
+    static bool ValidFilter(int f) { return f >= 1 && f <= 6; }
+    static bool ValidRfGain(int s) { return s >= 0 && s <= 5; }
+    static bool ValidAgcSpeed(int a) { return a >= 0 && a <= 3; }
+    static bool ValidRow(int row) { return row >= 0 && row <= 5; }  // IF and AF grid rows
+    static bool ValidSetup(int n) { return n >= 0 && n <= 2; }      // set-ups A, B, C
+
     // --- status ---
     int ReadRfGain();
     int ReadAgcSpeed();
@@ -79,6 +88,8 @@ public:
     float ReadSignalLevel();
 
 private:
+    // Passband-shift and BFO label looks for a mode 1..7.
+    void applyModeLooks(int m);
     void copyRegisters(const char* const* from, const char* const* to);
     ReceiverLink& link_;
     FrontPanel& panel_;
