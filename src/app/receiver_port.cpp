@@ -1,0 +1,16 @@
+#include "app/receiver_port.h"
+
+bool ReceiverPort::ensureOpen(int commPort, QString* error) {
+    if (link_.channel()) return true;
+    if (!failed_ && opener_) {
+        channel_ = opener_(commPort, &failure_);
+        if (channel_) {
+            link_.setChannel(channel_.get());
+            return true;
+        }
+    }
+    failed_ = true;
+    if (failure_.isEmpty()) failure_ = QStringLiteral("No serial port is available.");
+    if (error) *error = failure_;
+    return false;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The settings file "KORVANV2.INI": the data folder, the receiver's
+// position and the eleven values, one item a line, CR LF line ends.
+
+#include "app/settings.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace settingsfile {
+
+inline const char* FileName = "KORVANV2.INI";
+
+// The file's lines for a record. Values 8 to 11 below 1 are raised to 1
+// first, in the record too.
+QStringList linesFor(Settings& s);
+
+// Fills the record from the lines: the three texts, then each further line
+// the leading number of the next value (1 to 11). Values without a line
+// keep what they held; lines after the fourteenth are ignored.
+void applyLines(Settings& s, const QStringList& lines);
+
+struct ReadOutcome {
+    bool ok = false;
+    QString error;  // why the file could not be read
+};
+// Reads the file into the record. A file that is missing, unreadable or
+// shorter than three lines leaves the record as it was and says why.
+ReadOutcome read(const QString& path, Settings& s);
+
+// Writes the record (raising the capacities as linesFor does), atomically.
+bool write(const QString& path, Settings& s, QString* error = nullptr);
+
+// The record the setup dialog offers by default: the platform's default
+// data folder, 5205N, 0445E, port 1, all options off, target area NA,
+// capacities 2, 1, 1 and 15.
+Settings defaults(const QString& dataFolder);
+
+}  // namespace settingsfile

@@ -1,0 +1,65 @@
+#include "app/setup_checks.h"
+
+#include "app/data_folder.h"
+#include "common/numtext.h"
+
+#include <array>
+#include <cmath>
+
+const SetupFieldRule& setupFieldRule(SetupField f) {
+    static const std::array<SetupFieldRule, 8> rules = [] {
+        const QString folder = datafolder::defaultDataFolder();
+        const QString dims = QStringLiteral("Range is between\n1 and 30 (x 1000)");
+        return std::array<SetupFieldRule, 8>{{
+            {folder, QStringLiteral("Invalid path\nExample ") + folder},
+            {QStringLiteral("0"), QStringLiteral("Range is between\n+13 and -13 h")},
+            {QStringLiteral("5205N"), QStringLiteral("Invalid Latitude\nExample: 5205N")},
+            {QStringLiteral("0445E"), QStringLiteral("Invalid Longitude\nExample: 0445E")},
+            {QStringLiteral("2"), dims},
+            {QStringLiteral("1"), dims},
+            {QStringLiteral("1"), dims},
+            {QStringLiteral("15"), dims},
+        }};
+    }();
+    return rules[int(f)];
+}
+
+double setupFieldNumber(SetupField f, const QString& text) {
+    double v = numtext::leadingNumber(text);
+    if (f == SetupField::LtUtc && v != std::floor(v)) v = std::floor(v) + 0.5;
+    return v;
+}
+
+namespace {
+// A position: the number part, then the hemisphere letter.
+bool positionAccepted(const QString& t, QChar a, QChar b, int minLen, int maxLen, double below) {
+    if (t.size() < minLen || t.size() > maxLen) return false;
+    const QChar last = t.back();
+    if (last != a && last != b) return false;
+    const double v = numtext::leadingNumber(t);
+    return v > 0 && v < below;
+}
+}  // namespace
+
+bool setupFieldAccepts(SetupField f, const QString& text) {
+    switch (f) {
+    case SetupField::Dir: return datafolder::isDataFolderText(text);
+    case SetupField::Latitude: return positionAccepted(text, u'N', u'S', 5, 5, 9000);
+    case SetupField::Longitude: return positionAccepted(text, u'E', u'W', 5, 6, 18000);
+    case SetupField::LtUtc: {
+        if (text.isEmpty()) return false;
+        for (QChar c : text)
+            if (!(c >= u'0' && c <= u'9') && c != u'.' && c != u':' && c != u'+' && c != u'-' && c != u' ') return false;
+        const double v = setupFieldNumber(f, text);
+        return v >= -13 && v <= 13;
+    }
+    case SetupField::DimBdx:
+    case SetupField::DimOwn:
+    case SetupField::DimLog:
+    case SetupField::DimIlg: {
+        const double v = setupFieldNumber(f, text);
+        return v >= 1 && v <= 30;
+    }
+    }
+    return false;
+}
