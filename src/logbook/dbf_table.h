@@ -1,0 +1,58 @@
+#pragma once
+// A dBASE table read through shapelib: opened from a folder by table name
+// (the file name found without regard to case) or from a file path, read
+// record by record in table order, fields by name. A missing value, or a
+// field the table does not have, reads as null. Text is single-byte
+// (Windows-1252), one character per byte.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class DbfTable {
+public:
+    DbfTable();
+    ~DbfTable();
+    DbfTable(DbfTable&&) noexcept;
+    DbfTable& operator=(DbfTable&&) noexcept;
+    DbfTable(const DbfTable&) = delete;
+    DbfTable& operator=(const DbfTable&) = delete;
+
+    // Opens "<tableName>.dbf" in folder, the name matched without regard to
+    // case. On failure returns false and error says why.
+    bool openInFolder(const QString& folder, const QString& tableName, QString* error = nullptr);
+    // Opens a .dbf file by its path.
+    bool openFile(const QString& path, QString* error = nullptr);
+    void close();
+    bool isOpen() const;
+    QString path() const { return path_; }
+
+    // Records present in the file: the header's count, limited to the
+    // records the file really holds, so a cut-off file gives what is there.
+    int recordCount() const { return recordCount_; }
+    // Records marked deleted are not part of the table a user sees.
+    bool isDeleted(int record) const;
+
+    QStringList fieldNames() const;
+    // -1 when the table has no such field (names compared without case).
+    int fieldIndex(const QString& name) const;
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    // The value of a field of a record, trailing and leading blanks
+    // removed, or nothing when the value is missing, blank, or the field
+    // does not exist.
+    std::optional<QString> text(int record, int field) const;
+    std::optional<QString> text(int record, const QString& name) const { return text(record, fieldIndex(name)); }
+    // A numeric field's value (a text field's leading number); nothing
+    // when missing.
+    std::optional<double> number(int record, int field) const;
+    std::optional<double> number(int record, const QString& name) const { return number(record, fieldIndex(name)); }
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> h_;
+    QString path_;
+    int recordCount_ = 0;
+    QStringList fields_;
+};

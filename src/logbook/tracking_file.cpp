@@ -1,0 +1,33 @@
+#include "logbook/tracking_file.h"
+
+#include "common/text_file.h"
+
+TrackingReadResult readTrackingFile(const QString& path, int capacity, TrackingTable& table) {
+    TrackingReadResult r;
+    table.records.clear();
+    table.LastTrackingIndex = -1;
+    textfile::ReadResult file = textfile::readLines(path);
+    if (!file.ok) {
+        r.error = file.error;
+        return r;
+    }
+    r.ok = true;
+    r.linesInFile = int(file.lines.size());
+    int take = r.linesInFile;
+    if (capacity >= 0 && take > capacity) {
+        take = capacity;
+        r.truncated = true;
+    }
+    table.records.reserve(take);
+    for (int i = 0; i < take; ++i) table.records << textfile::padTo(file.lines[i], tracking::RecordLength);
+    table.LastTrackingIndex = take - 1;
+    return r;
+}
+
+QString trackingCapacityMessage(int linesInFile, int capacity) {
+    return QStringLiteral("The tracking file holds %1 lines, more than the %2 records the tracking table "
+                          "takes.\nThe first %2 records were loaded; a larger table size can be set up "
+                          "in the settings.")
+        .arg(linesInFile)
+        .arg(capacity);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Tracking files: the lines a conversion wrote, read into a table of
+// 120-character records. The table is taken as sorted by frequency.
+
+#include <QString>
+#include <QStringList>
+
+namespace tracking {
+inline constexpr int RecordLength = 120;
+}
+
+struct TrackingTable {
+    QStringList records;        // each exactly tracking::RecordLength characters
+    int LastTrackingIndex = 0;  // index of the last record read; -1 for an empty file
+    int recordsRead() const { return int(records.size()); }
+    void clear() {
+        records.clear();
+        LastTrackingIndex = 0;
+    }
+};
+
+struct TrackingReadResult {
+    bool ok = false;
+    QString error;          // why the file could not be read
+    int linesInFile = 0;
+    bool truncated = false;  // the file held more lines than the capacity
+};
+
+// Reads a tracking file into table (replacing what it held), at most
+// capacity records, each line cut or padded to 120 characters. A capacity
+// below 0 means no limit. When the file cannot be read the table is left
+// empty (LastTrackingIndex -1).
+TrackingReadResult readTrackingFile(const QString& path, int capacity, TrackingTable& table);
+
+// The text told when a file held more lines than the table takes.
+QString trackingCapacityMessage(int linesInFile, int capacity);

@@ -1,0 +1,16 @@
+#pragma once
+// The tracking subsystem's state that outlives its windows: the folder of
+// the ILGRadio tables and the loaded tracking table with the search state.
+
+#include "logbook/tracking_file.h"
+#include "logbook/tracking_search.h"
+
+#include <QString>
+
+struct TrackingState {
+    QString IlgFolder;             // chosen in the ILGRadio file locator; empty until then
+    TrackingTable table;           // TrackingTable and LastTrackingIndex
+    double TrackingFrequency = 0;  // kHz, as last read by the tracking window
+    int TrackingCentre = -1;       // the index the search found
+    tracking::HitList hits;
+};
