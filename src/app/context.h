@@ -14,6 +14,7 @@
 #include "link/receiver_link.h"
 #include "stations/station_list.h"
 #include "spectrum/sweep_state.h"
+#include "logbook/log_book.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -55,4 +56,7 @@ public:
 
     // The BDXC and own list tables (BdxcTable, OwnTable).
     stations::StationTables stations;
+
+    // The log book (LogTable, LogChanged, SortOrder, ScreenFormat).
+    logbook::LogBook log;
 };
