@@ -15,6 +15,7 @@
 #include "stations/station_list.h"
 #include "spectrum/sweep_state.h"
 #include "logbook/log_book.h"
+#include "logbook/tracking_state.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -59,4 +60,7 @@ public:
 
     // The log book (LogTable, LogChanged, SortOrder, ScreenFormat).
     logbook::LogBook log;
+
+    // The ILGRadio folder and the tracking table (TrackingTable, LastTrackingIndex).
+    TrackingState tracking;
 };
