@@ -16,6 +16,7 @@
 #include "spectrum/sweep_state.h"
 #include "logbook/log_book.h"
 #include "logbook/tracking_state.h"
+#include "timers/timers_state.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -63,4 +64,7 @@ public:
 
     // The ILGRadio folder and the tracking table (TrackingTable, LastTrackingIndex).
     TrackingState tracking;
+
+    // The open clock and timer windows.
+    TimersState timers;
 };
