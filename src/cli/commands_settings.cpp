@@ -35,8 +35,12 @@ CliCommand plainCommand(const QString& name, const QString& help, std::function<
             }};
 }
 
+// As the main window shows it after its start-up: the filter captions come
+// from the receiver's bandwidths, then the refresh.
 void printStatus(CliContext& ctx) {
     Receiver& rx = ctx.receiver();
+    rx.ReadFilterBandwidths();
+    rx.ApplyFilterBandwidths();
     rx.RefreshStatus();
     const FrontPanel& panel = rx.panel();
     for (int i = 0; i < PanelControlCount; ++i) {
@@ -48,7 +52,7 @@ void printStatus(CliContext& ctx) {
 }  // namespace
 
 void addSettingsCommands(CliCommands& c) {
-    c.push_back(plainCommand("status", "refresh and print every front-panel control: name, text, look", printStatus));
+    c.push_back(plainCommand("status", "read the filters and the status; print each front-panel control: name, text, look", printStatus));
     c.push_back(intCommand("mode", "N", 1, 7, "set the mode (1 AM, 2 Syn, 3 NFM, 4 Data, 5 CW, 6 LSB, 7 USB)",
                            [](Receiver& r, int v) { r.SetMode(v); }));
     c.push_back(intCommand("filter", "N", 1, 6, "select filter N", [](Receiver& r, int v) { r.SetFilter(v); }));

@@ -1,5 +1,6 @@
 #include "link/serial_channel.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 
 SerialChannel::SerialChannel(QObject* parent) : ByteChannel(parent) {
@@ -10,7 +11,14 @@ SerialChannel::SerialChannel(QObject* parent) : ByteChannel(parent) {
 }
 
 SerialChannel::~SerialChannel() {
-    if (port_.isOpen()) port_.close();
+    if (!port_.isOpen()) return;
+    // Commands still in the port's buffer must reach the receiver before the
+    // port closes: the command-line tool and a power-off at exit end right
+    // after their last write. Bounded, so a stuck port cannot hold the exit.
+    QDeadlineTimer deadline(2000);
+    while (port_.bytesToWrite() > 0 && !deadline.hasExpired())
+        if (!port_.waitForBytesWritten(int(deadline.remainingTime()))) break;
+    port_.close();
 }
 
 QString SerialChannel::deviceForPort(int commPort) {
