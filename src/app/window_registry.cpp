@@ -1,5 +1,7 @@
 #include "app/window_registry.h"
 
+#include "spectrum/spectrum_window.h"
+
 #include <QHash>
 
 // Each window library adds its opener here: an include and one line.
@@ -7,6 +9,7 @@
 namespace {
 QHash<QString, WindowOpener> buildOpeners() {
     QHash<QString, WindowOpener> o;
+    o.insert(QStringLiteral("spectrum"), openSpectrumWindow);
     return o;
 }
 }  // namespace

@@ -1,0 +1,336 @@
+#include "spectrum/spectrum_window.h"
+
+#include "app/context.h"
+#include "common/numtext.h"
+#include "common/ui_guards.h"
+#include "spectrum/limits_dialog.h"
+#include "spectrum/spectrum_canvas.h"
+#include "spectrum/spectrum_file.h"
+#include "spectrum/sweep.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+using namespace spectrum;
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const QString& name, QRect geometry, Qt::Alignment align, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setAlignment(align | Qt::AlignVCenter);
+    // Labels sit on the drawing; the mouse goes through them to it.
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
+QColor rgb(quint32 v) { return QColor(int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)); }
+
+}  // namespace
+
+QColor SpectrumWindow::backgroundColour() { return QColor(16, 24, 40); }
+QColor SpectrumWindow::foregroundColour() { return QColor(170, 230, 170); }
+QColor SpectrumWindow::markerColour() { return QColor(255, 140, 0); }
+
+SpectrumWindow::Running::Running(SpectrumWindow* w) : w_(w) { ++w->running_; }
+
+SpectrumWindow::Running::~Running() {
+    if (!w_) return;
+    if (--w_->running_ == 0 && w_->closed_) w_->deleteLater();
+}
+
+SpectrumWindow::SpectrumWindow(AppContext& ctx, QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ctx_(ctx),
+      s_(ctx.spectrum),
+      mainWindow_(mainWindow) {
+    setObjectName(QStringLiteral("spectrum"));
+    setWindowTitle(QStringLiteral("Spectrum"));
+    setFixedSize(Width, Height);
+
+    canvas_ = new SpectrumCanvas(QSize(Width, Height), backgroundColour(), this);
+    canvas_->move(0, 0);
+    connect(canvas_, &SpectrumCanvas::pressed, this, &SpectrumWindow::mousePressed);
+    connect(canvas_, &SpectrumCanvas::moved, this, &SpectrumWindow::mouseMoved);
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, backgroundColour());
+    pal.setColor(QPalette::WindowText, foregroundColour());
+    setPalette(pal);
+
+    lblTida_ = makeLabel(this, "lbl_tida", QRect(70, 8, 300, 20), Qt::AlignLeft);
+    lblFst_ = makeLabel(this, "lbl_fst", QRect(400, 8, 170, 20), Qt::AlignRight, QStringLiteral("Step:   kHz"));
+    for (int i = 0; i < 4; ++i)
+        legends_[size_t(i)] = makeLabel(this, QStringLiteral("lbl_fn%1").arg(i), QRect(70, 32 + 22 * i, 500, 20),
+                                        Qt::AlignLeft);
+    lblFlo_ = makeLabel(this, "lbl_flo", QRect(20, 428, 120, 20), Qt::AlignLeft);
+    lblFre_ = makeLabel(this, "lbl_fre", QRect(220, 428, 200, 20), Qt::AlignHCenter);
+    lblFre1_ = makeLabel(this, "lbl_fre1", QRect(220, 448, 200, 20), Qt::AlignHCenter);
+    lblFhi_ = makeLabel(this, "lbl_fhi", QRect(500, 428, 120, 20), Qt::AlignRight);
+
+    using Handler = void (SpectrumWindow::*)();
+    static constexpr std::array<Handler, ButtonCount> handlers{
+        &SpectrumWindow::start,  &SpectrumWindow::clearScreen, &SpectrumWindow::stop,
+        &SpectrumWindow::continueSweep, &SpectrumWindow::tuneRx, &SpectrumWindow::saveAs,
+        &SpectrumWindow::load,   &SpectrumWindow::rxCtrl,      &SpectrumWindow::exitWindow};
+    const int width = 64, gap = 4, left = (Width - ButtonCount * width - (ButtonCount - 1) * gap) / 2;
+    for (int i = 0; i < ButtonCount; ++i) {
+        auto* b = new QPushButton(QLatin1String(buttonCaption(Button(i))), this);
+        b->setObjectName(QLatin1String(buttonName(Button(i))));
+        b->setGeometry(left + i * (width + gap), Height - 34, width, 26);
+        b->setAutoFillBackground(true);
+        connect(b, &QPushButton::clicked, this, handlers[size_t(i)]);
+        buttons_[size_t(i)] = b;
+    }
+    // The highlighted caption of "Tune Rx" while the pick mode runs.
+    buttons_[size_t(Button::TuneRx)]->setStyleSheet(
+        QStringLiteral("QPushButton[highlighted=\"true\"] { background: #ffd000; color: black; font-weight: bold; }"));
+}
+
+SpectrumWindow::~SpectrumWindow() {
+    if (s_.window == this) s_.window = nullptr;
+}
+
+QWidget* SpectrumWindow::mainWindow() const { return ctx_.mainWindow ? ctx_.mainWindow.data() : mainWindow_.data(); }
+
+bool SpectrumWindow::drawing() const { return !closed_ && !s_.SpectrumClosed; }
+
+void SpectrumWindow::openWindow() {
+    s_.PickMode = false;
+    drawFrame();
+    applyPhase(Phase::Opened);
+    s_.SpectrumClosed = false;
+    show();
+}
+
+void SpectrumWindow::closeEvent(QCloseEvent* e) {
+    // No close box: Exit is the only way out.
+    if (closed_) e->accept();
+    else e->ignore();
+}
+
+void SpectrumWindow::applyPhase(Phase p) {
+    const auto& row = buttonStates(p);
+    for (int i = 0; i < ButtonCount; ++i) {
+        if (row[size_t(i)] == Enable::Kept) continue;
+        buttons_[size_t(i)]->setEnabled(row[size_t(i)] == Enable::On);
+    }
+}
+
+void SpectrumWindow::drawFrame() {
+    const QColor fg = foregroundColour();
+    for (const Segment& seg : frameSegments()) canvas_->line(seg.x1, seg.y1, seg.x2, seg.y2, fg);
+    for (const ScaleText& t : scaleTexts()) canvas_->text(t.x, t.y, QLatin1String(t.text), fg);
+}
+
+void SpectrumWindow::clearPlot() { canvas_->fill(PlotLeft, PlotTop, PlotRight, PlotBase, backgroundColour()); }
+
+void SpectrumWindow::clearLegends() {
+    for (QLabel* l : legends_) l->clear();
+}
+
+void SpectrumWindow::setTuneRxHighlighted(bool on) {
+    QPushButton* b = buttons_[size_t(Button::TuneRx)];
+    b->setProperty("highlighted", on);
+    b->style()->unpolish(b);
+    b->style()->polish(b);
+}
+
+// ---- Start and the limits dialog ---------------------------------------
+
+bool SpectrumWindow::takeLimits(const LimitsEntry& e) {
+    lblTida_->setText(ctx_.UtcText + QStringLiteral(" UTC"));
+    const bool valid = spectrum::takeLimits(s_, e);
+    clearPlot();
+    clearLegends();
+    if (valid) {
+        lblFlo_->setText(e.lower);
+        lblFhi_->setText(e.upper);
+        lblFst_->setText(QStringLiteral("Step: ") + e.step + QStringLiteral(" kHz"));
+    }
+    return valid;
+}
+
+void SpectrumWindow::start() {
+    Running running(this);
+    LimitsDialog dialog(ctx_.prompter, [this](const LimitsEntry& e) { return takeLimits(e); }, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    runSweep();
+}
+
+void SpectrumWindow::runSweep() {
+    Running running(this);
+    if (QWidget* m = mainWindow()) m->hide();
+    applyPhase(Phase::Sweeping);
+    const QColor fg = foregroundColour();
+    SweepHooks hooks{[this](double f) {
+                         if (drawing()) lblFre_->setText(numtext::plain(f));
+                     },
+                     [this, fg](double f, float level) {
+                         if (!drawing()) return;
+                         const double x = plotX(s_, f);
+                         canvas_->line(x, PlotBase, x, plotY(level), fg);
+                     }};
+    bool reachedEnd = false;
+    const bool answered = guardReceiver(ctx_.link, [&] { reachedEnd = spectrum::runSweep(s_, ctx_.rx, hooks); });
+    if (!drawing()) return;
+    if (!answered) {
+        // The receiver went silent: the point under way is measured again
+        // by Continue.
+        applyPhase(Phase::Stopped);
+        return;
+    }
+    if (reachedEnd) applyPhase(Phase::Finished);
+}
+
+// ---- Stop, Continue, Cls -----------------------------------------------
+
+void SpectrumWindow::stop() {
+    s_.PickMode = false;
+    lblFre1_->clear();
+    lblTida_->clear();
+    applyPhase(Phase::Stopped);
+    s_.StopRequested = true;
+    endPropagationRecording(s_, ctx_.prompter);
+}
+
+void SpectrumWindow::continueSweep() {
+    Running running(this);
+    lblTida_->setText(ctx_.UtcText + QStringLiteral("UTC"));
+    runSweep();
+}
+
+void SpectrumWindow::clearScreen() {
+    clearPlot();
+    clearLegends();
+}
+
+// ---- Tune Rx: the pick mode --------------------------------------------
+
+void SpectrumWindow::tuneRx() {
+    Running running(this);
+    applyPhase(Phase::Picking);
+    setTuneRxHighlighted(true);
+    const QColor marker = markerColour();
+    PickHooks hooks{[this, marker](double f, int x) {
+        if (!drawing()) return;
+        lblFre_->setText(numtext::plain(f));
+        canvas_->fill(PlotLeft, MarkerTop, PlotRight, MarkerBottom, backgroundColour());
+        canvas_->line(x, MarkerTop, x, MarkerBottom, marker);
+    }};
+    guardReceiver(ctx_.link, [&] { runPickLoop(s_, ctx_.rx, hooks); });
+    if (drawing()) setTuneRxHighlighted(false);
+}
+
+void SpectrumWindow::mousePressed(QPointF at) {
+    if (inPressArea(at.x(), at.y())) s_.PickedX = qint16(qRound(at.x()));
+}
+
+void SpectrumWindow::mouseMoved(QPointF at) {
+    if (closed_) return;
+    if (s_.PickMode && inReadoutArea(at.x(), at.y())) {
+        const auto f = pointAtX(s_, at.x());
+        lblFre1_->setText(f ? numtext::plain(*f) : QString());
+    } else {
+        lblFre1_->clear();
+    }
+}
+
+// ---- files -------------------------------------------------------------
+
+void SpectrumWindow::saveAs() {
+    Running running(this);
+    ctx_.files.current = FileKind::Spectrum;
+    ctx_.files.setFolder(FileKind::Spectrum, kindFolder(ctx_.settings.DirPath, FileKind::Spectrum));
+    ctx_.chooser.saveFile(
+        FileKind::Spectrum, [this](const QString& folder, const QString& name) { saveSpectrumFile(folder, name); },
+        this);
+}
+
+void SpectrumWindow::saveSpectrumFile(const QString& folder, const QString& name) {
+    BusyCursor busy;
+    SaveSpectrumFile(folder, name, lblTida_->text(), s_, ctx_.prompter);
+}
+
+void SpectrumWindow::load() {
+    Running running(this);
+    ctx_.files.setFolder(FileKind::Spectrum, kindFolder(ctx_.settings.DirPath, FileKind::Spectrum));
+    ctx_.chooser.openFile(
+        FileKind::Spectrum, [this](const QString& folder, const QString& name) { loadSpectrumFile(folder, name); },
+        this);
+}
+
+void SpectrumWindow::loadSpectrumFile(const QString& folder, const QString& name) {
+    Running running(this);
+    const SpectrumFileRead read = readSpectrumFile(QDir(folder).filePath(name));
+    if (!read.ok) {
+        ctx_.prompter.tell(QStringLiteral("Spectrum"),
+                           QStringLiteral("The file ") + name + QStringLiteral(" cannot be read:\n") + read.error,
+                           PromptIcon::Warning);
+        return;
+    }
+    const int slot = s_.advanceOverlaySlot();
+    const QColor colour = rgb(overlayColour(slot));
+    QLabel* legendLabel = legends_[size_t(slot - 1)];
+    QPalette pal = legendLabel->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    legendLabel->setPalette(pal);
+
+    applySpectrumFile(s_, read.data);
+    legendLabel->setText(legendText(name, read.data.dateText));
+    if (limitsValid(s_)) {
+        lblFlo_->setText(numtext::plain(s_.LowerLimit));
+        lblFhi_->setText(numtext::plain(s_.UpperLimit));
+        lblFst_->setText(QStringLiteral("Step: ") + numtext::plain(s_.StepSize) + QStringLiteral(" kHz"));
+    } else {
+        ctx_.prompter.tell(QStringLiteral("Error"), QStringLiteral("Input ERROR"), PromptIcon::Warning);
+    }
+
+    // The curve, from the left end of the base line; points outside the
+    // band's x range are passed over but still lead the next line.
+    double prevX = CurveStartX, prevY = CurveStartY;
+    const int n = read.data.pointCount;
+    for (int i = 0; i <= n; ++i) {
+        s_.ScanFrequency = s_.LowerLimit + s_.StepSize * i;
+        const double x = plotX(s_, s_.ScanFrequency);
+        const double y = plotY(s_.Levels[size_t(i)]);
+        QCoreApplication::processEvents();
+        if (drawing() && x >= PlotLeft && x <= PlotRight) canvas_->line(prevX, prevY, x, y, colour);
+        prevX = x;
+        prevY = y;
+    }
+    if (!drawing()) return;
+    applyPhase(Phase::AfterLoad);
+    if (!read.data.problem.isEmpty())
+        ctx_.prompter.tell(QStringLiteral("Spectrum"), incompleteFileMessage(name, read.data.problem),
+                           PromptIcon::Warning);
+}
+
+// ---- Rx Ctrl and Exit --------------------------------------------------
+
+void SpectrumWindow::rxCtrl() {
+    if (QWidget* m = mainWindow()) m->show();
+}
+
+void SpectrumWindow::exitWindow() {
+    Running running(this);
+    s_.PickMode = false;
+    s_.StopRequested = true;
+    s_.SpectrumClosed = true;
+    endPropagationRecording(s_, ctx_.prompter);
+    closed_ = true;
+    hide();
+    if (QWidget* m = mainWindow()) m->show();
+}
+
+void openSpectrumWindow(AppContext& ctx, QWidget* mainWindow) {
+    if (auto* open = qobject_cast<SpectrumWindow*>(ctx.spectrum.window.data()); open && !open->isClosed()) return;
+    auto* w = new SpectrumWindow(ctx, mainWindow);
+    ctx.spectrum.window = w;
+    w->openWindow();
+}

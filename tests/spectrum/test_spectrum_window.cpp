@@ -1,0 +1,247 @@
+// The spectrum window: opening, the limits dialog, the sweep with its bars,
+// Stop and Continue, Exit during a sweep, Cls and Rx Ctrl.
+#include "window_fixture.h"
+
+using namespace spectrum;
+
+// Button order: Start Cls Stop Continue TuneRx SaveAs Load RxCtrl Exit.
+static const char* const kOpened = "100000111";
+static const char* const kSweeping = "001000001";
+static const char* const kFinished = "110011111";
+static const char* const kStopped = "111111111";
+
+TEST_F(SpectrumWindowTest, OpeningDrawsTheFrameAndOpeningAgainDoesNothing) {
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(s.SpectrumClosed);
+    EXPECT_EQ(enabled(), kOpened);
+    EXPECT_EQ(label("lbl_fst"), "Step:   kHz");
+    EXPECT_EQ(w->size(), QSize(640, 500));
+    // Base line, axes, ticks.
+    for (auto [x, y] : {std::pair{69, 401}, {571, 401}, {320, 401}, {69, 400}, {69, 136}, {571, 136}, {60, 388},
+                        {65, 148}, {580, 148}, {70, 410}, {570, 410}, {320, 405}})
+        EXPECT_TRUE(isFg(x, y)) << x << "," << y;
+    for (auto [x, y] : {std::pair{69, 135}, {581, 388}, {70, 411}, {95, 405}, {320, 300}, {59, 388}})
+        EXPECT_TRUE(isBg(x, y)) << x << "," << y;
+    // Each scale text leaves some pixels in its line.
+    for (const ScaleText& t : scaleTexts()) {
+        int ink = 0;
+        for (int x = t.x; x < t.x + 30; ++x)
+            for (int y = t.y; y < t.y + 14; ++y) ink += !isBg(x, y);
+        EXPECT_GT(ink, 5) << t.text;
+    }
+
+    SpectrumWindow* first = w;
+    open();
+    EXPECT_EQ(w.data(), first);
+    int windows = 0;
+    for (QWidget* t : QApplication::topLevelWidgets()) windows += qobject_cast<SpectrumWindow*>(t) != nullptr;
+    EXPECT_EQ(windows, 1);
+}
+
+TEST_F(SpectrumWindowTest, SweepDrawsABarPerPointAndFinishes) {
+    levels.setDefaultReading(5, 0);
+    levels.queueReading(9, 0);  // the first point at S9
+    sweep("100", "200", "1");
+    EXPECT_EQ(s.PointCount, 101);
+    EXPECT_EQ(enabled(), kFinished);
+    EXPECT_FALSE(mainWindow.isVisible());
+    EXPECT_EQ(label("lbl_flo"), "100");
+    EXPECT_EQ(label("lbl_fhi"), "200");
+    EXPECT_EQ(label("lbl_fst"), "Step: 1 kHz");
+    EXPECT_EQ(label("lbl_tida"), "21 Dec 2026  11:00 UTC");
+    EXPECT_EQ(label("lbl_fre"), " 200");
+    // 150 kHz lies at x 320: a bar from the base line up to S5 (y 340).
+    for (int y = 340; y <= 400; ++y) EXPECT_TRUE(isFg(320, y)) << y;
+    EXPECT_TRUE(isBg(320, 339));
+    EXPECT_TRUE(isBg(322, 370));  // between the bars of 150 and 151 kHz
+    // The first point, at S9: y 292.
+    EXPECT_TRUE(isFg(70, 292));
+    EXPECT_TRUE(isBg(70, 291));
+    EXPECT_TRUE(isFg(570, 340));
+}
+
+TEST_F(SpectrumWindowTest, BarsAreNotClipped) {
+    levels.queueReading(30, 0);  // raw 30 -> 42.21 S, far above the plot
+    levels.queueReading(30, 0);
+    app.ctx.panel.RfGainStep = 0;
+    levels.queueReading(0, 0);   // -1.67 S, below the base line
+    sweep("100", "200", "50");
+    EXPECT_TRUE(isFg(70, 140));
+    EXPECT_TRUE(isFg(70, 10));  // through the top of the window
+    EXPECT_TRUE(isFg(570, 418));
+    EXPECT_TRUE(isBg(570, 421));
+}
+
+TEST_F(SpectrumWindowTest, InvalidLimitsKeepTheDialogOpenWithTheDelayKept) {
+    sweep("100", "200", "10");
+    ASSERT_EQ(s.PointCount, 11);
+    ASSERT_TRUE(isFg(320, 390));
+    w->legend(2)->setText("kept until a new Start");
+    const QString before = enabled();
+
+    struct Case {
+        const char *lo, *hi, *step;
+    } cases[] = {{"9.99", "200", "1"}, {"100", "32016.5", "100"}, {"100", "200", "0"},
+                 {"", "200", "1"},     {"100", "", "1"},           {"100", "600.01", "1"}};
+    bool checked = false;
+    whenLimitsShown([&](LimitsDialog* d) {
+        for (const Case& c : cases) {
+            app.prompter.clear();
+            fill(d, c.lo, c.hi, c.step, "7");
+            QTest::mouseClick(d->findChild<QPushButton*>("cmd_OK"), Qt::LeftButton);
+            ASSERT_EQ(app.prompter.prompts.size(), 1) << c.lo << " " << c.hi << " " << c.step;
+            EXPECT_EQ(app.prompter.last().title, "Error");
+            EXPECT_EQ(app.prompter.last().text, "Input ERROR");
+            EXPECT_EQ(app.prompter.last().icon, PromptIcon::Warning);
+            EXPECT_TRUE(d->isVisible());
+            for (int i = 0; i < 3; ++i) EXPECT_TRUE(d->field(i)->text().isEmpty());
+            EXPECT_EQ(d->field(3)->text(), "7");
+        }
+        // Steps before the check have taken effect.
+        EXPECT_EQ(s.PointCount, 0);
+        EXPECT_EQ(s.Levels[5], 0.0f);
+        EXPECT_TRUE(isBg(320, 390));
+        EXPECT_TRUE(w->legend(2)->text().isEmpty());
+        EXPECT_EQ(label("lbl_flo"), "100");
+        checked = true;
+        QTest::mouseClick(d->findChild<QPushButton*>("cmd_Cancel"), Qt::LeftButton);
+    });
+    click(Button::Start);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(enabled(), before);
+    EXPECT_EQ(s.PointCount, 0);  // Cancel ran no sweep
+}
+
+TEST_F(SpectrumWindowTest, DialogOpensFreshWithFocusOnTheLowerLimit) {
+    bool checked = false;
+    for (int round = 0; round < 2; ++round) {
+        whenLimitsShown([&](LimitsDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Define Spectrum Scan");
+            EXPECT_EQ(d->findChild<QLabel*>("lbl_aanw")->text(), "Enter bandlimits and stepsize in kHz");
+            for (int i = 0; i < 3; ++i) EXPECT_TRUE(d->field(i)->text().isEmpty());
+            EXPECT_EQ(d->field(3)->text(), "1");
+            EXPECT_EQ(d->focusWidget(), d->field(0));
+            d->field(0)->setText("123");
+            checked = true;
+            QTest::mouseClick(d->findChild<QPushButton*>("cmd_Cancel"), Qt::LeftButton);
+        });
+        click(Button::Start);
+    }
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(enabled(), kOpened);
+}
+
+TEST_F(SpectrumWindowTest, LargestSweepHas501Points) {
+    sweep("100", "600", "1", "0");
+    EXPECT_EQ(s.PointCount, 501);
+    EXPECT_EQ(enabled(), kFinished);
+}
+
+TEST_F(SpectrumWindowTest, StopAfterTenPointsThenContinue) {
+    onDelay = [this](int n) {
+        if (n == 10) {
+            EXPECT_EQ(enabled(), kSweeping);
+            click(Button::Stop);
+        }
+    };
+    sweep("100", "200", "1");
+    EXPECT_EQ(s.PointCount, 10);
+    EXPECT_EQ(enabled(), kStopped);
+    EXPECT_TRUE(label("lbl_tida").isEmpty());
+    EXPECT_FALSE(mainWindow.isVisible());
+
+    onDelay = nullptr;
+    app.ctx.UtcText = "21 Dec 2026  11:05";
+    click(Button::Continue);
+    EXPECT_EQ(label("lbl_tida"), "21 Dec 2026  11:05UTC");
+    EXPECT_EQ(enabled(), kFinished);
+    ASSERT_EQ(levels.tuned().size(), 101u);
+    for (size_t i = 0; i < 101; ++i) EXPECT_NEAR(levels.tuned()[i], 100.0 + double(i), 0.002);
+}
+
+TEST_F(SpectrumWindowTest, StopClosesAPropagationRecordingWithItsOwnMessage) {
+    int recordings = 1;
+    s.endPropagationRecording = [&]() -> std::optional<QString> {
+        if (recordings == 0) return std::nullopt;
+        --recordings;
+        return QStringLiteral("pan_xyxy.txt");
+    };
+    onDelay = [this](int n) {
+        if (n == 2) click(Button::Stop);
+    };
+    sweep("100", "200", "1");
+    ASSERT_EQ(app.prompter.prompts.size(), 1);
+    EXPECT_EQ(app.prompter.last().title, "Propagation");
+    EXPECT_EQ(app.prompter.last().text, "The Propagation data \nis saved to the file pan_xyxy.txt");
+    EXPECT_EQ(app.prompter.last().icon, PromptIcon::Warning);
+    click(Button::Stop);  // no recording on: no message
+    EXPECT_EQ(app.prompter.prompts.size(), 1);
+    recordings = 1;
+    click(Button::Exit);
+    EXPECT_EQ(app.prompter.prompts.size(), 2);
+    EXPECT_EQ(app.prompter.last().text, "The Propagation data \nis saved to the file pan_xyxy.txt");
+}
+
+TEST_F(SpectrumWindowTest, ExitDuringASweepFinishesTheStepWithoutDrawing) {
+    onDelay = [this](int n) {
+        if (n == 3) click(Button::Exit);
+    };
+    sweep("100", "200", "1");
+    EXPECT_EQ(s.PointCount, 3);
+    EXPECT_TRUE(s.SpectrumClosed);
+    EXPECT_TRUE(s.StopRequested);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_TRUE(isFg(70, 390));
+    EXPECT_TRUE(isFg(75, 390));
+    EXPECT_TRUE(isBg(80, 390));  // the third point was measured, not drawn
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+
+    // A new opening finds the last sweep's values.
+    open();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_FALSE(s.SpectrumClosed);
+    EXPECT_EQ(s.PointCount, 3);
+    EXPECT_EQ(enabled(), kOpened);
+}
+
+TEST_F(SpectrumWindowTest, ClsClearsPlotAndLegendsButKeepsTheData) {
+    sweep("100", "200", "1");
+    w->legend(0)->setText("x");
+    click(Button::Cls);
+    EXPECT_TRUE(isBg(320, 390));
+    EXPECT_TRUE(isFg(320, 401));  // the frame stays
+    EXPECT_TRUE(w->legend(0)->text().isEmpty());
+    EXPECT_EQ(s.PointCount, 101);
+    EXPECT_FLOAT_EQ(s.Levels[50], 5.0f);
+}
+
+TEST_F(SpectrumWindowTest, RxCtrlShowsTheMainWindowAndTheSpectrumStays) {
+    sweep("100", "200", "10");
+    EXPECT_FALSE(mainWindow.isVisible());
+    click(Button::RxCtrl);
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(SpectrumWindowTest, SilentReceiverEndsTheSweepInTheStoppedStates) {
+    app.ctx.link.setTimeoutMs(1);
+    int silentReports = 0;
+    QObject::connect(&app.ctx.link, &ReceiverLink::receiverSilent, [&] { ++silentReports; });
+    onDelay = [this](int n) { levels.silent = n >= 5; };
+    sweep("100", "200", "1");
+    EXPECT_EQ(silentReports, 1);
+    EXPECT_EQ(s.PointCount, 4);
+    EXPECT_EQ(enabled(), kStopped);
+    levels.silent = false;
+    onDelay = nullptr;
+    click(Button::Continue);
+    EXPECT_EQ(s.PointCount, 101);
+}
+
+TEST_F(SpectrumWindowTest, NoCloseBox) {
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+}
