@@ -2,6 +2,11 @@
 
 #include "spectrum/spectrum_window.h"
 
+#include "stations/bdxc_window.h"
+#include "stations/own_window.h"
+
+#include "logbook/log_window.h"
+
 #include <QHash>
 
 // Each window library adds its opener here: an include and one line.
@@ -10,6 +15,9 @@ namespace {
 QHash<QString, WindowOpener> buildOpeners() {
     QHash<QString, WindowOpener> o;
     o.insert(QStringLiteral("spectrum"), openSpectrumWindow);
+    o.insert(QStringLiteral("bdxc"), openBdxcWindow);
+    o.insert(QStringLiteral("own"), openOwnWindow);
+    o.insert(QStringLiteral("log"), logbook::openLogWindow);
     return o;
 }
 }  // namespace

@@ -1,0 +1,177 @@
+#include "stations/station_list_window.h"
+
+#include "app/context.h"
+#include "common/numtext.h"
+#include "common/ui_guards.h"
+#include "stations/station_grid_model.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+StationListWindow::StationListWindow(AppContext& ctx, const StationListLook& look, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(ctx), look_(look) {
+    setWindowTitle(look_.caption);
+
+    model_ = new StationGridModel(this);
+    grid_ = new QTableView(this);
+    grid_->setObjectName(look_.gridName);
+    grid_->setModel(model_);
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setFixedPitch(true);
+    grid_->setFont(fixed);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid_->setWordWrap(false);
+    // Rows of one height: a long list scrolls without measuring its rows.
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
+    const double pxPerPoint = logicalDpiX() / 72.0;
+    for (int c = 0; c < StationGridModel::Columns; ++c) {
+        const double w = look_.widths[size_t(c)];
+        if (w <= 0) continue;
+        if (w < 1) grid_->setColumnHidden(c, true);
+        else grid_->setColumnWidth(c, int(w * pxPerPoint + 0.5));
+    }
+
+    auto* art = new QLabel(QStringLiteral("AR7030 Freq (kHz) :"), this);
+    art->setObjectName(QStringLiteral("lbl_art"));
+    arf_ = new QLabel(QStringLiteral("0.00"), this);
+    arf_->setObjectName(QStringLiteral("lbl_arf"));
+    arf_->setMinimumWidth(90);
+    load_ = new QPushButton(look_.loadCaption, this);
+    load_->setObjectName(look_.loadName);
+    top_ = new QPushButton(QStringLiteral("RX Control"), this);
+    top_->setObjectName(QStringLiteral("cmd_Top"));
+    exit_ = new QPushButton(QStringLiteral("Exit"), this);
+    exit_->setObjectName(QStringLiteral("cmd_Exit"));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(art);
+    bottom->addWidget(arf_);
+    bottom->addStretch();
+    bottom->addWidget(load_);
+    bottom->addWidget(top_);
+    bottom->addWidget(exit_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid_);
+    layout->addLayout(bottom);
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(look_.timerName);
+    timer_->setInterval(look_.timerMs);
+    connect(timer_, &QTimer::timeout, this, &StationListWindow::captionTick);
+    timer_->start();
+
+    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { pickCell(i.row(), i.column()); });
+    connect(load_, &QPushButton::clicked, this, &StationListWindow::load);
+    connect(top_, &QPushButton::clicked, this, &StationListWindow::showMainWindow);
+    connect(exit_, &QPushButton::clicked, this, &StationListWindow::exitWindow);
+
+    resize(780, 480);
+    setFixedSize(size());
+}
+
+StationTable& StationListWindow::table() const {
+    return look_.kind == FileKind::Bdxc ? ctx_.stations.BdxcTable : ctx_.stations.OwnTable;
+}
+
+int StationListWindow::capacity() const {
+    return look_.kind == FileKind::Bdxc ? ctx_.settings.BdxCapacity() : ctx_.settings.OwnCapacity();
+}
+
+void StationListWindow::showFrequencyAtOpen() {
+    if (ctx_.NoRx()) {
+        arf_->setText(QStringLiteral("0.00"));
+        return;
+    }
+    QPointer<QLabel> arf(arf_);
+    guardReceiver(ctx_.link, [&] {
+        const QString text = numtext::frequencyText(ctx_.rx.ReadFrequency());
+        if (arf) arf->setText(text);
+    });
+}
+
+void StationListWindow::pickCell(int row, int column) {
+    if (picking_) return;
+    picking_ = true;
+    QPointer<StationListWindow> self(this);
+    struct Done {
+        QPointer<StationListWindow> w;
+        ~Done() {
+            if (w) w->picking_ = false;
+        }
+    } done{self};
+    // The grid and the buttons that would end or reload the window wait
+    // for the receiver; the caption timer keeps running.
+    DisableWhile noGrid(grid_), noLoad(load_), noExit(exit_);
+
+    const QString cell = model_->cellText(row, column);
+    const QString code = model_->cellText(row, look_.settingsColumn);
+    guardReceiver(ctx_.link, [&] {
+        if (column >= look_.tuneFirst && column <= look_.tuneLast) {
+            const double kHz = numtext::leadingNumber(cell);
+            if (Receiver::InTunableRange(kHz)) ctx_.rx.TuneTo(kHz);
+        }
+        const QString text = numtext::frequencyText(ctx_.rx.ReadFrequency());
+        ctx_.panel.setText(PanelControl::FreqA, text);
+        if (!self) return;
+        arf_->setText(text);
+        grid_->setCurrentIndex(model_->index(row, look_.settingsColumn));
+        ctx_.rx.ApplySettingsCode(code);
+    });
+}
+
+void StationListWindow::captionTick() {
+    setWindowTitle(ctx_.files.fileName(look_.kind) + QStringLiteral("      UTC :  ") + ctx_.UtcText);
+}
+
+void StationListWindow::load() {
+    DisableWhile noLoad(load_);
+    QPointer<StationListWindow> self(this);
+    ctx_.chooser.openFile(
+        look_.kind,
+        [self](const QString& folder, const QString& name) {
+            if (self) self->loadFile(folder, name);
+        },
+        this);
+}
+
+void StationListWindow::loadFile(const QString& folder, const QString& name) {
+    std::unique_ptr<BusyCursor> busy;
+    const BusyHook hook = [&busy](bool on) {
+        if (on && !busy) busy = std::make_unique<BusyCursor>();
+        if (!on) busy.reset();
+    };
+    const auto rows = runLoader({folder, name, capacity(), ctx_.UtcText}, hook);
+    if (!rows) return;
+    BusyCursor filling;
+    model_->setRows(*rows);
+}
+
+void StationListWindow::exitWindow() {
+    ctx_.files.setFileName(look_.kind, QString());
+    table().clear();
+    model_->clearRows();
+    timer_->stop();
+    hide();
+    deleteLater();
+}
+
+void StationListWindow::showMainWindow() {
+    if (QWidget* w = ctx_.mainWindow) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}

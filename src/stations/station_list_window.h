@@ -1,0 +1,83 @@
+#pragma once
+// What the two station list windows share: the grid of 14 columns in a
+// fixed-pitch font with its empty first row, the receiver's frequency in
+// lbl_arf, the load, "RX Control" and "Exit" buttons, the caption timer,
+// and the pick that tunes and applies the row's settings code. The bdxc
+// and own windows only give their differences.
+
+#include "files/file_kinds.h"
+#include "stations/station_list.h"
+
+using stations::BusyHook;
+using stations::LoadRequest;
+using stations::StationTable;
+
+#include <QWidget>
+#include <array>
+
+class AppContext;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QTimer;
+class StationGridModel;
+
+struct StationListLook {
+    QString caption;          // "BDXC" until the caption timer first fires
+    QString loadCaption;      // "Load BDX/ADX File"
+    QString loadName;         // "cmd_load"
+    QString gridName;         // "grd_bdx"
+    QString timerName;        // "bdxcutc"
+    int timerMs = 4500;
+    FileKind kind = FileKind::Bdxc;
+    int tuneFirst = 3, tuneLast = 9;  // the columns a pick tunes from
+    int settingsColumn = 10;
+    // Column widths in points; 0 keeps the grid's default width, a width
+    // below one point hides the column.
+    std::array<double, 14> widths{};
+};
+
+class StationListWindow : public QWidget {
+    Q_OBJECT
+public:
+    StationListWindow(AppContext& ctx, const StationListLook& look, QWidget* parent);
+
+    AppContext& context() const { return ctx_; }
+    StationGridModel* model() const { return model_; }
+    QTableView* grid() const { return grid_; }
+
+    // Opening: reads the receiver's frequency into lbl_arf unless NoRx.
+    void showFrequencyAtOpen();
+    // A pick on a cell: tunes from a frequency column in range, reads the
+    // frequency back, applies the row's settings code.
+    void pickCell(int row, int column);
+    // The caption timer's tick: file name, "      UTC :  " and UtcText.
+    void captionTick();
+    // The load button.
+    void load();
+    // "Exit": forgets the file name and the table and closes for good.
+    void exitWindow();
+    // "RX Control": the main window to the front.
+    void showMainWindow();
+
+protected:
+    StationTable& table() const;
+    int capacity() const;
+    // The kind's loader; returns the rows for the grid, or nothing when the
+    // grid stays as it was.
+    virtual std::optional<QStringList> runLoader(const LoadRequest& request, const BusyHook& busy) = 0;
+
+private:
+    void loadFile(const QString& folder, const QString& name);
+
+    AppContext& ctx_;
+    StationListLook look_;
+    StationGridModel* model_;
+    QTableView* grid_;
+    QLabel* arf_;
+    QPushButton* load_;
+    QPushButton* top_;
+    QPushButton* exit_;
+    QTimer* timer_;
+    bool picking_ = false;
+};

@@ -1,0 +1,256 @@
+// The bdxc and own windows: opening, loading through the chooser, picks
+// that tune and apply the settings code, caption timer, Exit and reopen.
+#include "stations/bdxc_window.h"
+#include "stations/own_window.h"
+#include "stations/station_grid_model.h"
+
+#include "common/numtext.h"
+#include "common/text_file.h"
+#include "support/app_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString bdxLine(const QString& first, const QString& start, const QString& end, const QString& freqs) {
+    return textfile::padTo(first, 17) + textfile::padTo("English", 18) + start + "-" + end + "    " + freqs;
+}
+
+QString ownLine(const QString& name, const QString& code, const QString& freqs) {
+    return textfile::padTo(name, 19) + " GER USB Evening   " + textfile::padTo(code, 4) + "        " + freqs;
+}
+
+// The bytes a pick should send, found by running the same operations on a
+// receiver of their own.
+QString expectedBytes(double tuneKHz, const QString& code) {
+    TestApp ref;
+    if (tuneKHz > 0) ref.ctx.rx.TuneTo(tuneKHz);
+    ref.ctx.rx.ReadFrequency();
+    ref.ctx.rx.ApplySettingsCode(code);
+    return ref.takeSent();
+}
+
+template <typename W>
+struct WindowTest {
+    TestApp app;
+    std::unique_ptr<W> w;
+    WindowTest() {
+        app.ctx.UtcText = "21 Dec 2026  12:34";
+        w = std::make_unique<W>(app.ctx);
+        w->show();
+    }
+    template <typename T>
+    T* child(const char* name) {
+        return w->template findChild<T*>(QString::fromLatin1(name));
+    }
+    QString label(const char* name) { return child<QLabel>(name)->text(); }
+    void load(const QString& sub, const QString& name, const QStringList& lines, const char* button) {
+        ASSERT_TRUE(textfile::writeLines(app.path(sub, name), lines));
+        app.chooser.chooseOpen(name);
+        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+        app.takeSent();
+    }
+};
+
+// The bdxc window the opener showed.
+BdxcWindow* shownBdxcWindow() {
+    for (QWidget* tl : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<BdxcWindow*>(tl); b && b->isVisible()) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(BdxcWindow, OpensWithItsControlsAndReadsTheFrequency) {
+    WindowTest<BdxcWindow> t;
+    EXPECT_EQ(t.w->windowTitle(), "BDXC");
+    EXPECT_EQ(t.label("lbl_art"), "AR7030 Freq (kHz) :");
+    EXPECT_EQ(t.label("lbl_arf"), "0.00");
+    EXPECT_EQ(t.child<QPushButton>("cmd_load")->text(), "Load BDX/ADX File");
+    EXPECT_EQ(t.child<QPushButton>("cmd_Top")->text(), "RX Control");
+    EXPECT_EQ(t.child<QPushButton>("cmd_Exit")->text(), "Exit");
+    auto* grid = t.child<QTableView>("grd_bdx");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->model()->columnCount(), 14);
+    EXPECT_EQ(grid->model()->rowCount(), 1);  // the empty first row
+    EXPECT_TRUE(grid->font().fixedPitch());  // what the system resolves depends on its fonts
+    EXPECT_TRUE(grid->isColumnHidden(10));
+    EXPECT_FALSE(grid->isColumnHidden(11));
+    EXPECT_GT(grid->columnWidth(1), grid->columnWidth(0));  // 90 against 70 points
+    EXPECT_FALSE(t.w->windowFlags() & Qt::WindowCloseButtonHint);
+
+    const double kHz = t.app.ctx.rx.ReadFrequency();
+    t.app.takeSent();
+    t.w->showFrequencyAtOpen();
+    EXPECT_EQ(t.label("lbl_arf"), numtext::frequencyText(kHz));
+    EXPECT_EQ(t.app.takeSent(), "50 31 4A 71 71 71");
+}
+
+TEST(BdxcWindow, NoRxOpensWithoutSending) {
+    WindowTest<BdxcWindow> t;
+    t.app.ctx.settings.Values[Settings::NoRxIndex] = 1;
+    t.app.takeSent();
+    t.w->showFrequencyAtOpen();
+    EXPECT_EQ(t.label("lbl_arf"), "0.00");
+    EXPECT_EQ(t.app.takeSent(), "");
+}
+
+TEST(BdxcWindow, LoadsWithTheSelectionAndKeepsTheGridOnAnUnusableAnswer) {
+    WindowTest<BdxcWindow> t;
+    const QStringList lines = {bdxLine("Radio A", "1200", "1300", "9400,11750"),
+                               bdxLine(".", "1100", "1200", "6000")};
+    t.app.prompter.answerInput(QString("1200"));
+    t.load("BDXC", "BDX1TOE.TXT", lines, "cmd_load");
+    auto* m = t.w->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->cellText(1, 0), "Radio A         ");
+    EXPECT_EQ(m->cellText(1, 3), " 9400");
+    EXPECT_EQ(m->cellText(1, 4), "11750");
+    EXPECT_EQ(m->cellText(1, 10), "1210");
+    EXPECT_EQ(t.app.ctx.files.fileName(FileKind::Bdxc), "BDX1TOE.TXT");
+    EXPECT_EQ(t.app.ctx.stations.BdxcTable.count(), 2);
+
+    t.app.prompter.answerInput(QString("0000"));
+    t.load("BDXC", "BDX2TOE.TXT", {bdxLine("Other", "0000", "2400", "7000")}, "cmd_load");
+    EXPECT_EQ(m->rowCount(), 2);  // the grid kept its rows
+    EXPECT_EQ(m->cellText(1, 0), "Radio A         ");
+    EXPECT_EQ(t.app.ctx.stations.BdxcTable.count(), 1);  // the table holds the new file
+
+    t.app.prompter.answerInput(QString("ALL"));
+    t.load("BDXC", "BDX1TOE.TXT", lines, "cmd_load");
+    EXPECT_EQ(m->rowCount(), 3);
+
+    t.w->captionTick();
+    EXPECT_EQ(t.w->windowTitle(), "BDX1TOE.TXT      UTC :  21 Dec 2026  12:34");
+}
+
+TEST(BdxcWindow, PicksTuneInRangeAndAlwaysApply1210) {
+    WindowTest<BdxcWindow> t;
+    t.app.prompter.answerInput(QString("all"));
+    t.load("BDXC", "BDX1TOE.TXT", {bdxLine("Radio A", "1200", "1300", "9400,32017,10,5")}, "cmd_load");
+    const struct {
+        int column;
+        double tunes;  // 0: no tuning
+    } picks[] = {
+        {3, 9400},  // a frequency cell in range
+        {4, 0},     // 32017 is shown blank and tunes nothing
+        {5, 10},    // the lowest tunable frequency
+        {6, 0},     // 5 kHz: blank
+        {0, 0},     // the first column sets 1210 without retuning
+        {10, 0},    // the hidden code column itself
+    };
+    for (const auto& p : picks) {
+        t.w->pickCell(1, p.column);
+        EXPECT_EQ(t.app.takeSent(), expectedBytes(p.tunes, "1210")) << "column " << p.column;
+        EXPECT_EQ(t.w->grid()->currentIndex().column(), 10);
+    }
+    const QString shown = numtext::frequencyText(t.app.ctx.rx.ReadFrequency());
+    EXPECT_EQ(t.label("lbl_arf"), shown);
+    EXPECT_EQ(t.app.ctx.panel.text(PanelControl::FreqA), shown);
+    EXPECT_EQ(t.app.ctx.panel.ModeNumber, 1);
+}
+
+TEST(BdxcWindow, PickOnTheEmptyFirstRowSendsNoSettings) {
+    WindowTest<BdxcWindow> t;
+    t.app.takeSent();
+    t.w->pickCell(0, 3);
+    EXPECT_EQ(t.app.takeSent(), expectedBytes(0, ""));
+}
+
+TEST(BdxcWindow, SilentReceiverLeavesTheWindowUsable) {
+    WindowTest<BdxcWindow> t;
+    int reports = 0;
+    QObject::connect(&t.app.ctx.link, &ReceiverLink::receiverSilent, [&] { ++reports; });
+    t.app.ctx.link.setTimeoutMs(1);  // no answer comes: do not wait for it
+    t.app.channel.setSilent(true);
+    t.w->pickCell(0, 0);
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(t.w->grid()->isEnabled());
+    EXPECT_TRUE(t.child<QPushButton>("cmd_Exit")->isEnabled());
+    EXPECT_TRUE(t.child<QPushButton>("cmd_load")->isEnabled());
+}
+
+TEST(BdxcWindow, ExitForgetsTheListAndReopensEmpty) {
+    TestApp app;
+    openBdxcWindow(app.ctx, nullptr);
+    BdxcWindow* w = shownBdxcWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(textfile::writeLines(app.path("BDXC", "BDX1TOE.TXT"), {bdxLine("Radio A", "1200", "1300", "9400")}));
+    app.chooser.chooseOpen(QString("BDX1TOE.TXT"));
+    app.prompter.answerInput(QString("all"));
+    w->load();
+    ASSERT_EQ(w->model()->rowCount(), 2);
+
+    QPointer<BdxcWindow> old(w);
+    QTest::mouseClick(w->findChild<QPushButton*>("cmd_Exit"), Qt::LeftButton);
+    EXPECT_TRUE(app.ctx.files.fileName(FileKind::Bdxc).isEmpty());
+    EXPECT_EQ(app.ctx.stations.BdxcTable.count(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+
+    openBdxcWindow(app.ctx, nullptr);
+    BdxcWindow* again = shownBdxcWindow();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->model()->rowCount(), 1);
+    EXPECT_EQ(again->windowTitle(), "BDXC");
+    again->captionTick();
+    EXPECT_EQ(again->windowTitle(), "      UTC :  ");
+    delete again;
+}
+
+TEST(OwnWindow, LoadsAllRowsAndPicksApplyTheRowsCode) {
+    WindowTest<OwnWindow> t;
+    EXPECT_EQ(t.w->windowTitle(), "Own");
+    EXPECT_EQ(t.child<QPushButton>("cmd_Load")->text(), "Load Own File");
+    auto* grid = t.child<QTableView>("grd_own");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->isColumnHidden(11));
+    EXPECT_FALSE(grid->isColumnHidden(13));
+
+    t.load("OWN", "OWN_A.TXT",
+           {ownLine("Station One", "2320", "1001,1002,1003,1004,1005,1006,1007,1008"),
+            ownLine("No Code", "", "7100"), ownLine("Bad Digits", "9099", "7200")},
+           "cmd_Load");
+    EXPECT_TRUE(t.app.prompter.prompts.isEmpty());  // no selection for own lists
+    auto* m = t.w->model();
+    ASSERT_EQ(m->rowCount(), 4);
+    EXPECT_EQ(m->cellText(1, 11), " 1008");
+    EXPECT_EQ(m->cellText(1, 13), "2320");
+
+    const struct {
+        int row, column;
+        double tunes;
+        const char* code;
+    } picks[] = {
+        {1, 4, 1001, "2320"},  // first frequency column
+        {1, 10, 1007, "2320"}, // last tunable column
+        {1, 11, 0, "2320"},    // the hidden eighth frequency doesn't tune
+        {1, 0, 0, "2320"},     // a text column applies the code only
+        {2, 4, 7100, "    "},  // no code: nothing applied
+        {3, 4, 7200, "9099"},  // digits outside their ranges are skipped
+    };
+    for (const auto& p : picks) {
+        t.w->pickCell(p.row, p.column);
+        EXPECT_EQ(t.app.takeSent(), expectedBytes(p.tunes, p.code)) << p.row << "," << p.column;
+        EXPECT_EQ(t.w->grid()->currentIndex().column(), 13);
+    }
+    EXPECT_EQ(t.app.ctx.panel.ModeNumber, 2);  // from "2320", the last valid mode picked
+
+    t.w->captionTick();
+    EXPECT_EQ(t.w->windowTitle(), "OWN_A.TXT      UTC :  21 Dec 2026  12:34");
+}
+
+TEST(OwnWindow, ClickOnACellPicksIt) {
+    WindowTest<OwnWindow> t;
+    t.load("OWN", "OWN_A.TXT", {ownLine("Station One", "1210", "9400")}, "cmd_Load");
+    QTableView* grid = t.w->grid();
+    const QRect r = grid->visualRect(grid->model()->index(1, 4));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(t.app.takeSent(), expectedBytes(9400, "1210"));
+}
