@@ -39,6 +39,7 @@ using CliCommands = std::vector<CliCommand>;
 
 // One per subsystem.
 void addLinkCommands(CliCommands& commands);
+void addSpectrumCommands(CliCommands& commands);
 void addSettingsCommands(CliCommands& commands);
 
 // Argument helpers: a frequency in the tunable range, else the system's

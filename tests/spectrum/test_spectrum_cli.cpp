@@ -1,0 +1,113 @@
+// lumivale-ctl scan, run in process against the simulated receiver; and a
+// sweep over the real path: ar7030-sim on a pseudo-terminal, QSerialPort.
+#include "cli/cli_command.h"
+#include "common/text_file.h"
+#include "link/serial_channel.h"
+#include "spectrum/sweep.h"
+#include "support/app_fixture.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ScanTest : ::testing::Test {
+    TestApp app;
+    QString outText, errText;
+    QTextStream out{&outText}, err{&errText};
+    CliContext cli{out, err, [this]() -> Receiver& { return app.ctx.rx; }, app.prompter, app.clock, 1.0};
+    CliCommands commands;
+
+    void SetUp() override { addSpectrumCommands(commands); }
+    void scan(const QStringList& args) {
+        for (const CliCommand& c : commands)
+            if (c.name == "scan") return c.run(cli, args);
+        FAIL() << "no scan command";
+    }
+    QString file(const QString& name) { return app.path("SAN", name); }
+};
+
+}  // namespace
+
+TEST_F(ScanTest, WritesASpectrumFileWithTheUtcStart) {
+    app.sim().setReg(0, 0x30, 1);  // RF gain step 1 in the receiver
+    scan({"9400", "9500", "5", "0", file("san_cli.txt")});
+    const auto read = textfile::readLines(file("san_cli.txt"));
+    ASSERT_TRUE(read.ok);
+    // The clock says 12:00 local; one hour ahead of UTC.
+    EXPECT_EQ(read.lines.mid(0, 5), (QStringList{"21 Dec 2026  11:00 UTC", " 9400 ", " 9500 ", " 5 ", " 21 "}));
+    EXPECT_EQ(read.lines.size(), 5 + 22);
+    EXPECT_EQ(read.lines.last(), "000");
+    out.flush();
+    EXPECT_EQ(outText.count('\n'), 21);
+    EXPECT_TRUE(outText.startsWith("9400.00 "));
+    EXPECT_EQ(app.prompter.last().text, "The spectrum scan data \nis now saved to the file san_cli.txt");
+}
+
+TEST_F(ScanTest, RefusesBadLimitsAndKeepsAnExistingFile) {
+    struct Case {
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {{"9.99", "200", "1", file("a.txt")}, "Input ERROR"},
+        {{"100", "600.01", "1", file("a.txt")}, "Input ERROR"},
+        {{"100", "200", "0", "1", file("a.txt")}, "Input ERROR"},
+        {{"100", "200", "1"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        try {
+            scan(c.args);
+            ADD_FAILURE() << "accepted " << c.args.join(' ').toStdString();
+        } catch (const CliError& e) {
+            if (c.message) EXPECT_EQ(e.message, c.message);
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(file("a.txt")));
+
+    ASSERT_TRUE(textfile::writeLines(file("old.txt"), {"keep"}));
+    EXPECT_THROW(scan({"100", "110", "5", file("old.txt")}), CliError);
+    EXPECT_EQ(textfile::readLines(file("old.txt")).lines, QStringList{"keep"});
+    EXPECT_EQ(app.prompter.last().text, "File save action aborted");
+}
+
+namespace {
+QString simProgram() {
+    const QString dir = qEnvironmentVariable("LUMIVALE_BIN_DIR");
+    return QDir(dir.isEmpty() ? QCoreApplication::applicationDirPath() + "/../../bin" : dir).filePath("ar7030-sim");
+}
+}  // namespace
+
+TEST(SpectrumRealPath, SweepOverASerialPortToTheSimulator) {
+    ASSERT_TRUE(QFileInfo(simProgram()).isExecutable()) << qPrintable(simProgram());
+    QProcess sim;
+    sim.start(simProgram(), {"--byte-time", "0"});
+    ASSERT_TRUE(sim.waitForStarted(10000));
+    QDeadlineTimer deadline(10000);
+    while (!sim.canReadLine() && !deadline.hasExpired()) sim.waitForReadyRead(100);
+    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    ASSERT_TRUE(device.startsWith("/dev/")) << qPrintable(device);
+
+    {
+        SerialChannel port;
+        QString error;
+        ASSERT_TRUE(port.open(device, &error)) << qPrintable(error);
+        ReceiverLink link(&port);
+        link.setDelayWaiter([](int) { QCoreApplication::processEvents(); });
+        FrontPanel panel;
+        panel.RfGainStep = 1;
+        Receiver rx(link, panel);
+        spectrum::SweepState s;
+        ASSERT_TRUE(spectrum::takeLimits(s, {"9490", "9510", "5", "1"}));
+        s.SpectrumClosed = false;
+        std::vector<float> drawn;
+        EXPECT_TRUE(spectrum::runSweep(s, rx, {{}, [&](double, float l) { drawn.push_back(l); }}));
+        EXPECT_EQ(s.PointCount, 5);
+        ASSERT_EQ(drawn.size(), 5u);
+        for (size_t i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(s.Levels[i], spectrum::keptLevel(drawn[i]));
+        EXPECT_NEAR(rx.ReadFrequency(), 9510, 0.01);
+    }
+    sim.terminate();
+    EXPECT_TRUE(sim.waitForFinished(10000));
+}
