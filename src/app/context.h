@@ -17,6 +17,7 @@
 #include "logbook/log_book.h"
 #include "logbook/tracking_state.h"
 #include "timers/timers_state.h"
+#include "memory/memory_channel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -67,4 +68,7 @@ public:
 
     // The open clock and timer windows.
     TimersState timers;
+
+    // The copy of the receiver's 100 memory channels (MemoryTable).
+    MemoryTable memoryTable;
 };

@@ -1,0 +1,396 @@
+#include "memory/memman_window.h"
+
+#include "app/context.h"
+#include "common/numtext.h"
+#include "common/ui_guards.h"
+#include "memory/memory_transfer.h"
+#include "memory/spin_arrows.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* valueLabel(const QString& name, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(18);
+    return l;
+}
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+// The wait cursor around file work and sorting.
+void busyCursor(bool on) {
+    if (on) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else QApplication::restoreOverrideCursor();
+}
+
+}  // namespace
+
+MemManWindow::MemManWindow(AppContext& ctx, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint),
+      ctx_(ctx) {
+    setObjectName(QStringLiteral("MemMan"));
+    setWindowTitle(QStringLiteral("Memory Management"));
+    build();
+    startEmpty();
+}
+
+MemManWindow* MemManWindow::open(AppContext& ctx, QWidget* parent) {
+    static QPointer<MemManWindow> window;
+    if (!window) {
+        window = new MemManWindow(ctx, parent);
+    } else if (!window->isVisible()) {
+        window->startEmpty();
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void MemManWindow::build() {
+    auto* top = new QVBoxLayout(this);
+
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("lst_mem"));
+    list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list_->setMinimumSize(460, 300);
+    top->addWidget(list_);
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ShowMemoryChannel(list_->row(item)); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        ShowMemoryChannel(list_->row(item));
+        onSetRx();
+    });
+
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("prg_mem"));
+    progress_->setRange(0, MemoryTable::Size);
+    top->addWidget(progress_);
+
+    // The edit panel: captions, spin buttons, value labels. The frequency
+    // reads MHz,kHz.Hz from digit 7 (10 MHz) down to digit 0 (1 Hz).
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(4);
+    top->addLayout(grid);
+    lblCell_ = valueLabel(QStringLiteral("lbl_Cell"), this);
+    lblMod_ = valueLabel(QStringLiteral("lbl_mod"), this);
+    lblBwi_ = valueLabel(QStringLiteral("lbl_bwi"), this);
+    lblPbs_ = valueLabel(QStringLiteral("lbl_pbs"), this);
+    lblSql_ = valueLabel(QStringLiteral("lbl_sql"), this);
+    lblScn_ = valueLabel(QStringLiteral("lbl_scn"), this);
+    lblCell_->setAutoFillBackground(true);
+    capSql_ = caption(QStringLiteral("Sql"), this);
+    capSql_->setObjectName(QStringLiteral("cap_sql"));
+
+    struct Column {
+        QLabel* cap;
+        const char* spin;
+        QLabel* value;
+        std::function<void(int)> step;
+    };
+    const Column columns[] = {
+        {caption(QStringLiteral("Cell"), this), "spn_Cell", lblCell_,
+         [this](int dir) {
+             if (dir > 0) edit_.cellUp();
+             else edit_.cellDown();
+             ShowMemoryChannel(edit_.CurrentCell);
+         }},
+        {caption(QStringLiteral("Mode"), this), "spn_mod", lblMod_, [this](int dir) { edit_.modeStep(dir); refreshPanel(false); }},
+        {caption(QStringLiteral("Bw"), this), "spn_bwi", lblBwi_, [this](int dir) { edit_.filterStep(dir); refreshPanel(false); }},
+        {caption(QStringLiteral("Pbs"), this), "spn_pbs", lblPbs_, [this](int dir) { edit_.pbsStep(dir); refreshPanel(false); }},
+        {capSql_, "spn_sql", lblSql_, [this](int dir) { edit_.squelchStep(dir); refreshPanel(false); }},
+        {caption(QStringLiteral("S i/e"), this), "spn_scn", lblScn_, [this](int dir) { edit_.scanStep(dir); refreshPanel(false); }},
+    };
+    int col = 0;
+    for (const Column& c : columns) {
+        auto* spin = new SpinArrows(QLatin1String(c.spin), this);
+        wireSpin(spin, c.step);
+        grid->addWidget(c.cap, 0, col);
+        grid->addWidget(spin, 1, col, Qt::AlignHCenter);
+        grid->addWidget(c.value, 2, col);
+        ++col;
+    }
+    grid->setColumnMinimumWidth(col++, 8);
+    grid->addWidget(caption(QStringLiteral("MHz"), this), 0, col, 1, 2);
+    grid->addWidget(caption(QStringLiteral("kHz"), this), 0, col + 3, 1, 3);
+    grid->addWidget(caption(QStringLiteral("Hz"), this), 0, col + 7, 1, 3);
+    for (int i = 7; i >= 0; --i) {
+        if (i == 5) grid->addWidget(caption(QStringLiteral(","), this), 2, col++);
+        if (i == 2) grid->addWidget(caption(QStringLiteral("."), this), 2, col++);
+        auto* spin = new SpinArrows(QStringLiteral("spn_frq%1").arg(i), this);
+        wireSpin(spin, [this, i](int dir) {
+            const bool all = edit_.digitStep(i, dir);
+            markEdited(true);
+            if (all) {
+                for (int k = 0; k < 8; ++k) lblFrq_[k]->setText(edit_.digitText(k));
+            } else {
+                lblFrq_[i]->setText(edit_.digitText(i));
+            }
+        });
+        lblFrq_[i] = valueLabel(QStringLiteral("lbl_frq%1").arg(i), this);
+        grid->addWidget(spin, 1, col, Qt::AlignHCenter);
+        grid->addWidget(lblFrq_[i], 2, col);
+        ++col;
+    }
+
+    // Three groups of buttons.
+    auto* buttons = new QHBoxLayout;
+    top->addLayout(buttons);
+    cmdFetch_ = button(QStringLiteral("cmd_Fetch"), QStringLiteral("Fetch All"), this);
+    auto* change = button(QStringLiteral("cmd_Change"), QStringLiteral("Change"), this);
+    auto* del = button(QStringLiteral("cmd_Del"), QStringLiteral("Delete"), this);
+    auto* setRx = button(QStringLiteral("cmd_SetRx"), QStringLiteral("Set Rx"), this);
+    auto* dump = button(QStringLiteral("cmd_Dump"), QStringLiteral("Dump"), this);
+    auto* vfoB = button(QStringLiteral("cmd_VfoB"), QStringLiteral("Set vfo B"), this);
+    auto* save = button(QStringLiteral("cmd_Save"), QStringLiteral("Save As"), this);
+    cmdLoad_ = button(QStringLiteral("cmd_Load"), QStringLiteral("Load"), this);
+    auto* cancel = button(QStringLiteral("cmd_Cancel"), QStringLiteral("Cancel"), this);
+    const QList<QList<QPushButton*>> groups = {{cmdFetch_, change, del}, {setRx, dump, vfoB}, {save, cmdLoad_, cancel}};
+    for (const auto& g : groups) {
+        auto* box = new QVBoxLayout;
+        for (QPushButton* b : g) box->addWidget(b);
+        buttons->addLayout(box);
+    }
+    connect(cmdFetch_, &QPushButton::clicked, this, &MemManWindow::onFetch);
+    connect(change, &QPushButton::clicked, this, &MemManWindow::onChange);
+    connect(del, &QPushButton::clicked, this, &MemManWindow::onDelete);
+    connect(setRx, &QPushButton::clicked, this, &MemManWindow::onSetRx);
+    connect(dump, &QPushButton::clicked, this, &MemManWindow::onDump);
+    connect(vfoB, &QPushButton::clicked, this, &MemManWindow::onVfoB);
+    connect(save, &QPushButton::clicked, this, &MemManWindow::onSave);
+    connect(cmdLoad_, &QPushButton::clicked, this, &MemManWindow::onLoad);
+    connect(cancel, &QPushButton::clicked, this, &MemManWindow::onCancel);
+
+    editing_ = {change, del, setRx, dump, vfoB, save, list_};
+    for (SpinArrows* s : findChildren<SpinArrows*>()) editing_.push_back(s);
+}
+
+void MemManWindow::wireSpin(SpinArrows* spin, std::function<void(int)> step) {
+    connect(spin, &SpinArrows::up, this, [step] { step(+1); });
+    connect(spin, &SpinArrows::down, this, [step] { step(-1); });
+}
+
+void MemManWindow::startEmpty() {
+    list_->clear();
+    progress_->hide();
+    setEditingEnabled(false);
+    for (QLabel* l : {lblMod_, lblBwi_, lblPbs_, lblSql_, lblScn_}) l->clear();
+    for (QLabel* l : lblFrq_) l->clear();
+    capSql_->setText(QStringLiteral("Sql"));
+    lblCell_->setText(QStringLiteral("000"));
+    markEdited(false);
+}
+
+void MemManWindow::setEditingEnabled(bool on) {
+    for (QWidget* w : editing_) w->setEnabled(on);
+}
+
+void MemManWindow::markEdited(bool edited) {
+    // Grey while the panel holds edits not yet stored, light cyan for a
+    // channel as it was shown.
+    lblCell_->setProperty("edited", edited);
+    QPalette pal = lblCell_->palette();
+    pal.setColor(QPalette::Window, edited ? QColor(0xC0, 0xC0, 0xC0) : QColor(0xE0, 0xFF, 0xFF));
+    lblCell_->setPalette(pal);
+}
+
+QString MemManWindow::cellNumber() const { return edit_.cellText(); }
+
+void MemManWindow::refreshPanel(bool digits) {
+    markEdited(edit_.edited);
+    lblCell_->setText(edit_.cellText());
+    lblMod_->setText(edit_.modeText());
+    lblBwi_->setText(edit_.filterText(ctx_.rx.IfTable()));
+    lblPbs_->setText(edit_.pbsText());
+    capSql_->setText(edit_.squelchCaption());
+    lblSql_->setText(edit_.squelchText());
+    lblScn_->setText(edit_.scanText());
+    if (digits)
+        for (int i = 0; i < 8; ++i) lblFrq_[i]->setText(edit_.digitText(i));
+}
+
+void MemManWindow::ShowMemoryChannel(int n) {
+    if (!validChannelNumber(n)) return;
+    edit_.show(n, ctx_.memoryTable[n]);
+    refreshPanel();
+    // The program's own selection is no pick. A channel that has no line
+    // (after a short file) is shown all the same, with no line selected.
+    const QSignalBlocker block(list_);
+    if (n < list_->count()) list_->setCurrentRow(n);
+    else list_->clearSelection();
+}
+
+void MemManWindow::appendLine(int n) {
+    list_->addItem(MemoryListLine(n, ctx_.memoryTable[n], ctx_.rx.IfTable()));
+    progress_->setValue(n + 1);
+}
+
+void MemManWindow::replaceLine(int n) {
+    if (n < list_->count()) {
+        delete list_->takeItem(n);
+        list_->insertItem(n, MemoryListLine(n, ctx_.memoryTable[n], ctx_.rx.IfTable()));
+    }
+    ShowMemoryChannel(n);
+}
+
+int MemManWindow::beginRun() {
+    active_ = true;
+    return ++run_;
+}
+
+void MemManWindow::enterTransferring(const QString& second, const QString& third) {
+    setEditingEnabled(false);
+    lblMod_->setText(QStringLiteral("<<=="));
+    lblBwi_->setText(second);
+    lblPbs_->setText(third);
+    lblSql_->setText(QStringLiteral("Rx"));
+    lblScn_->setText(QStringLiteral("mem"));
+    for (QLabel* l : lblFrq_) l->clear();
+    list_->clear();
+    progress_->setValue(0);
+    progress_->show();
+}
+
+void MemManWindow::finishTransfer() {
+    progress_->hide();
+    setEditingEnabled(true);
+    ShowMemoryChannel(0);
+}
+
+void MemManWindow::onFetch() {
+    const int id = beginRun();
+    DisableWhile fetchOff(cmdFetch_), loadOff(cmdLoad_);
+    enterTransferring(QStringLiteral(" Fetc"), QStringLiteral("hing  "));
+    MemoryFetchHooks hooks;
+    hooks.active = [this, id] { return runActive(id); };
+    hooks.before = [this](int n) { lblCell_->setText(numtext::format(n, u"000")); };
+    hooks.after = [this](int n) { appendLine(n); };
+    guardReceiver(ctx_.link, [&] { FetchAllChannels(ctx_.rx, ctx_.memoryTable, hooks); });
+    // Cut short by a silent receiver, the fetch ends as a complete one does:
+    // the channels read so far are listed, the others keep their entries.
+    if (!runActive(id)) return;
+    finishTransfer();
+}
+
+void MemManWindow::onChange() {
+    if (!ctx_.prompter.confirm(QStringLiteral("Change"), QStringLiteral("You are sure you want \nto change the contents \nof memory cell   ") + cellNumber()))
+        return;
+    DisableWhile off(this);
+    const int n = edit_.CurrentCell;
+    ctx_.memoryTable[n] = edit_.editedChannel();
+    guardReceiver(ctx_.link, [&] { WriteMemoryChannel(ctx_.rx, ctx_.memoryTable, n); });
+    replaceLine(n);
+}
+
+void MemManWindow::onDelete() {
+    if (!ctx_.prompter.confirm(QStringLiteral("Delete"), QStringLiteral("You really want to empty\nmemory cell   ") + cellNumber()))
+        return;
+    const int n = edit_.CurrentCell;
+    guardReceiver(ctx_.link, [&] { EmptyMemoryChannel(ctx_.rx, ctx_.memoryTable, n); });
+    replaceLine(n);
+}
+
+void MemManWindow::onSetRx() {
+    // The channel of the selected line, as the table holds it.
+    const int row = list_->currentRow();
+    const int n = (row >= 0 && list_->currentItem() && list_->currentItem()->isSelected()) ? row : edit_.CurrentCell;
+    DisableWhile off(this);
+    guardReceiver(ctx_.link, [&] { RecallMemoryChannel(ctx_.rx, ctx_.memoryTable, n); });
+}
+
+void MemManWindow::onDump() {
+    if (!ctx_.prompter.confirm(QStringLiteral("Dump"),
+                               QStringLiteral("You want to dump the current receiver\nstatus in memory cell   ") + cellNumber()))
+        return;
+    DisableWhile off(this);
+    const int n = edit_.CurrentCell;
+    guardReceiver(ctx_.link, [&] { DumpToMemoryChannel(ctx_.rx, ctx_.memoryTable, n); });
+    replaceLine(n);
+}
+
+void MemManWindow::onVfoB() {
+    if (!ctx_.prompter.confirm(QStringLiteral("Load VFO B"),
+                               QStringLiteral("You want to load VFO B with the \ncontents of memory cell   ") + cellNumber()))
+        return;
+    DisableWhile off(this);
+    const int n = edit_.CurrentCell;
+    guardReceiver(ctx_.link, [&] { LoadVfoBFromChannel(ctx_.rx, ctx_.memoryTable, n); });
+}
+
+void MemManWindow::onSave() {
+    ctx_.files.current = FileKind::Memory;
+    ctx_.files.setFolder(FileKind::Memory, kindFolder(ctx_.settings.DirPath, FileKind::Memory));
+    saveCopy_ = MemorySaveCopy(ctx_.memoryTable);
+    SaveChooserExtras extras;
+    extras.takeSaveCopy = [this] { saveCopy_ = MemorySaveCopy(ctx_.memoryTable); };
+    extras.sortFreq = [this] { AskAndSortMemoryChannels(saveCopy_, MemorySortKey::Frequency, ctx_.prompter, busyCursor); };
+    extras.sortMode = [this] { AskAndSortMemoryChannels(saveCopy_, MemorySortKey::Mode, ctx_.prompter, busyCursor); };
+    ctx_.chooser.saveFile(
+        FileKind::Memory,
+        [this](const QString& folder, const QString& name) { SaveMemoryFile(folder, name, saveCopy_, ctx_.prompter, busyCursor); },
+        this, extras);
+}
+
+void MemManWindow::onLoad() {
+    ctx_.files.setFolder(FileKind::Memory, kindFolder(ctx_.settings.DirPath, FileKind::Memory));
+    ctx_.chooser.openFile(
+        FileKind::Memory, [this](const QString& folder, const QString& name) { loadFile(folder, name); }, this);
+}
+
+void MemManWindow::loadFile(const QString& folder, const QString& name) {
+    const int id = beginRun();
+    DisableWhile fetchOff(cmdFetch_), loadOff(cmdLoad_);
+    MemoryLoadHooks hooks;
+    hooks.active = [this, id] { return runActive(id); };
+    hooks.begin = [this] { enterTransferring(QStringLiteral(" Load"), QStringLiteral("ing   ")); };
+    hooks.line = [this](int, const QString& cell) { lblCell_->setText(cell); };
+    hooks.loaded = [this](int n) { appendLine(n); };
+    hooks.finished = [this] { finishTransfer(); };
+    LoadMemoryFile(folder, name, ctx_.rx, ctx_.memoryTable, ctx_.prompter, hooks);
+}
+
+void MemManWindow::onCancel() {
+    if (!ctx_.prompter.confirm(QStringLiteral("Memory management"),
+                               QStringLiteral("You are sure you want\nleave memory management")))
+        return;
+    // A running fetch or load stops after its current channel and leaves
+    // the window alone from then on.
+    active_ = false;
+    hide();
+}
+
+void MemManWindow::closeEvent(QCloseEvent* event) {
+    // No close box: a close from the window system counts as "Cancel"; the
+    // program closing its windows at exit ends any transfer.
+    if (event->spontaneous()) {
+        event->ignore();
+        onCancel();
+        return;
+    }
+    active_ = false;
+    event->accept();
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The memory manager window MemMan, "Memory Management": fetches the 100
+// channels, lists them, edits one in a panel of spin buttons and stores it
+// back, empties, dumps, recalls and copies channels into VFO B, and saves
+// and loads memory files. It has no close box: "Cancel" hides it, and it
+// lives on for the whole run, so no handler ever runs on a dead window.
+
+#include "memory/memory_edit.h"
+#include "memory/memory_file.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+class AppContext;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class SpinArrows;
+
+class MemManWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MemManWindow(AppContext& ctx, QWidget* parent = nullptr);
+
+    // The window of the run: created on first use, brought to the front
+    // when open, started empty again when it was left.
+    static MemManWindow* open(AppContext& ctx, QWidget* parent);
+
+    // Fills the panel from the table's entry n and selects its line.
+    void ShowMemoryChannel(int n);
+    const MemoryEditPanel& editPanel() const { return edit_; }
+    // True while a fetch or a file load may still update the window.
+    bool MemManActive() const { return active_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    void startEmpty();
+    void setEditingEnabled(bool on);
+    void enterTransferring(const QString& second, const QString& third);
+    void finishTransfer();
+    void refreshPanel(bool digits = true);
+    void markEdited(bool edited);
+    void replaceLine(int n);
+    void appendLine(int n);
+    void wireSpin(SpinArrows* spin, std::function<void(int)> step);
+    QString cellNumber() const;
+
+    void onFetch();
+    void onChange();
+    void onDelete();
+    void onSetRx();
+    void onDump();
+    void onVfoB();
+    void onSave();
+    void onLoad();
+    void onCancel();
+    void loadFile(const QString& folder, const QString& name);
+
+    // A transfer belongs to one run; "Cancel" or a later run ends it for
+    // good, even if the window is opened again before it unwinds.
+    int beginRun();
+    bool runActive(int id) const { return active_ && run_ == id; }
+
+    AppContext& ctx_;
+    MemoryEditPanel edit_;
+    MemoryChannels saveCopy_{};
+    bool active_ = false;
+    int run_ = 0;
+
+    QListWidget* list_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* lblCell_ = nullptr;
+    QLabel* lblMod_ = nullptr;
+    QLabel* lblBwi_ = nullptr;
+    QLabel* lblPbs_ = nullptr;
+    QLabel* lblSql_ = nullptr;
+    QLabel* capSql_ = nullptr;
+    QLabel* lblScn_ = nullptr;
+    std::array<QLabel*, 8> lblFrq_{};
+    QPushButton* cmdFetch_ = nullptr;
+    QPushButton* cmdLoad_ = nullptr;
+    std::vector<QWidget*> editing_;
+};

@@ -1,0 +1,48 @@
+#include "memory/memory_channel.h"
+
+#include "common/numtext.h"
+#include "link/conversions.h"
+#include "link/tables.h"
+
+#include <cstdlib>
+
+QString ScanFlagText(int flag) {
+    switch (flag) {
+    case 0: return QStringLiteral("incl");
+    case 1: return QStringLiteral("excl");
+    default: return QString();
+    }
+}
+
+namespace memtext {
+
+QString shiftText(int signedSteps) {
+    const QString sign = signedSteps >= 0 ? QStringLiteral("+") : QStringLiteral("-");
+    return sign + numtext::format(std::abs(signedSteps) * conv::ShiftStepKHz, u"0.0k");
+}
+
+QString squelchText(int level) { return numtext::format(level * 0.66, u"00"); }
+
+QString modeText(int mode) { return tables::ModeName(mode); }
+
+QString filterText(int filter, const IfCaptions& ifTable) {
+    return (filter >= 1 && filter <= 6) ? ifTable.at(filter - 1, 0) : QString();
+}
+
+}  // namespace memtext
+
+QString MemoryListLine(int n, const MemoryChannel& c, const IfCaptions& ifTable) {
+    using numtext::format;
+    using numtext::formatText;
+    QString line = format(n, u"  000");
+    line += formatText(memtext::modeText(c.Mode), u"@@@@");
+    line += formatText(memtext::filterText(c.Filter, ifTable), u"@@@@@");
+    line += u' ' + memtext::shiftText(memtext::signedView(c.PbsByte));
+    if (isBfoMode(c.Mode))
+        line += u' ' + memtext::shiftText(memtext::signedView(c.SquelchByte)) + u' ';
+    else
+        line += format(c.SquelchByte * 0.66, u"  00   ");
+    line += formatText(ScanFlagText(c.ScanFlag), u"@@@@");
+    line += format(c.FrequencyKhz, u"  00000.000");
+    return line;
+}

@@ -1,0 +1,177 @@
+#include "memory/memory_file.h"
+
+#include "common/numtext.h"
+#include "common/prompter.h"
+#include "common/text_file.h"
+#include "memory/memory_transfer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cmath>
+
+namespace memmsg {
+QString savedText(const QString& name) {
+    return QStringLiteral("Contents of the AR 7030 memory \nis now saved to the file ") + name;
+}
+QString loadedText(const QString& name) {
+    return QStringLiteral("The file ") + name +
+           QStringLiteral(" is now\nloaded in the AR7030 memory\nand the program is updated");
+}
+QString shortFileText(int firstMissing) {
+    return QStringLiteral("Unexpected end of file") + QStringLiteral("at memory cell ") + QString::number(firstMissing);
+}
+}  // namespace memmsg
+
+MemoryChannels MemorySaveCopy(const MemoryTable& table) {
+    MemoryChannels copy = table.channels();
+    for (MemoryChannel& c : copy)
+        if (c.FrequencyKhz < 1) c.FrequencyKhz = 32016.0;
+    return copy;
+}
+
+QString MemoryFileLine(int lineNumber, const MemoryChannel& c) {
+    using numtext::format;
+    return format(lineNumber, u"000") + format(c.Mode, u" 0") + format(c.Filter, u" 0") +
+           format(c.PbsByte, u" 000") + format(c.SquelchByte, u" 000") + format(c.ScanFlag, u" 0") +
+           format(c.FrequencyKhz, u" 00000.000");
+}
+
+namespace {
+// The leading number of a piece, rounded to a whole number. A number too
+// large for the field's type is held at its limit.
+int wholeAt(const QString& line, int start, int len) {
+    double v = numtext::roundHalfEven(numtext::leadingNumber(textfile::slice(line, start, len)));
+    if (!(v > -1e9)) v = -1e9;
+    if (!(v < 1e9)) v = 1e9;
+    return int(v);
+}
+}  // namespace
+
+MemoryChannel ParseMemoryFileLine(const QString& line) {
+    MemoryChannel c;
+    c.Mode = wholeAt(line, 4, 1);
+    c.Filter = wholeAt(line, 6, 1);
+    c.PbsByte = wholeAt(line, 8, 3);
+    c.SquelchByte = wholeAt(line, 12, 3);
+    c.ScanFlag = wholeAt(line, 16, 1);
+    c.FrequencyKhz = numtext::leadingNumber(textfile::slice(line, 18, 9));
+    return c;
+}
+
+QString MemorySortKeyText(const MemoryChannel& c, MemorySortKey key) {
+    const QString f = numtext::format(c.FrequencyKhz, u"00000.000");
+    const QString m = numtext::format(c.Mode, u"0");
+    return key == MemorySortKey::Frequency ? f + m : m + f;
+}
+
+void SortMemoryChannels(MemoryChannels& channels, MemorySortKey key) {
+    std::array<QString, MemoryTable::Size> keys;
+    for (int i = 0; i < MemoryTable::Size; ++i) keys[i] = MemorySortKeyText(channels[i], key);
+    int gap = MemoryTable::Size - 1;
+    while (gap > 1) {
+        gap = int(numtext::roundHalfEven(gap / 2.0));
+        bool exchanged = true;
+        while (exchanged) {
+            exchanged = false;
+            for (int i = 0; i + gap < MemoryTable::Size; ++i) {
+                // Keys compare by character code (QString::compare is by
+                // UTF-16 code unit, the same for these ASCII texts).
+                if (QString::compare(keys[i], keys[i + gap], Qt::CaseSensitive) > 0) {
+                    std::swap(keys[i], keys[i + gap]);
+                    std::swap(channels[i], channels[i + gap]);
+                    exchanged = true;
+                }
+            }
+        }
+    }
+}
+
+bool AskAndSortMemoryChannels(MemoryChannels& channels, MemorySortKey key, Prompter& prompter,
+                              const std::function<void(bool)>& busy) {
+    const QString on = key == MemorySortKey::Frequency ? QStringLiteral("Frequency") : QStringLiteral("Mode");
+    if (!prompter.confirm(QStringLiteral("Memory file"),
+                          QStringLiteral("You want to sort the memory\nfile on ") + on + QStringLiteral(", before saving")))
+        return false;
+    if (busy) busy(true);
+    SortMemoryChannels(channels, key);
+    if (busy) busy(false);
+    prompter.tell(QStringLiteral("Memory file"), QStringLiteral("Memory file is now sorted\nProceed with saving the file"),
+                  PromptIcon::Warning);
+    return true;
+}
+
+bool SaveMemoryFile(const QString& folder, const QString& name, const MemoryChannels& copy, Prompter& prompter,
+                    const std::function<void(bool)>& busy) {
+    const QString path = QDir(folder).filePath(name);
+    const std::optional<QString> existing = textfile::findInFolder(folder, name);
+    if (existing) {
+        if (!prompter.confirm(QStringLiteral("Save File"),
+                              QStringLiteral("This file already exist\nYou want to replace ?"))) {
+            prompter.tell(QStringLiteral("Save File"), QStringLiteral("File save action aborted"));
+            return false;
+        }
+    }
+    QStringList lines;
+    for (int i = 0; i < MemoryTable::Size; ++i) lines << MemoryFileLine(i, copy[i]);
+    QString error;
+    if (busy) busy(true);
+    const bool ok = textfile::writeLines(path, lines, &error);
+    // The old file goes only once the new one is complete; a name that
+    // differs from it in case alone is a different file on this system.
+    if (ok && existing && QDir::cleanPath(*existing) != QDir::cleanPath(path)) QFile::remove(*existing);
+    if (busy) busy(false);
+    if (!ok) {
+        prompter.tell(memmsg::title(),
+                      QStringLiteral("The memory file ") + path + QStringLiteral(" could not be written:\n") + error,
+                      PromptIcon::Critical);
+        return false;
+    }
+    prompter.tell(memmsg::title(), memmsg::savedText(name), PromptIcon::Warning);
+    return true;
+}
+
+MemoryLoadResult LoadMemoryFile(const QString& folder, const QString& name, Receiver& rx, MemoryTable& table,
+                                Prompter& prompter, const MemoryLoadHooks& hooks) {
+    MemoryLoadResult result;
+    const QString path = textfile::findInFolder(folder, name).value_or(QDir(folder).filePath(name));
+    const textfile::ReadResult file = textfile::readLines(path);
+    if (!file.ok) {
+        // Nothing is cleared or sent for a file that cannot be read.
+        prompter.tell(memmsg::title(),
+                      QStringLiteral("The memory file ") + path + QStringLiteral(" could not be read:\n") + file.error,
+                      PromptIcon::Critical);
+        return result;
+    }
+    auto active = [&] { return !hooks.active || hooks.active(); };
+    auto serve = [&] {
+        if (hooks.serve) hooks.serve();
+        else QCoreApplication::processEvents();
+    };
+
+    table.clear();
+    if (hooks.begin) hooks.begin();
+    int n = 0;
+    for (; n < MemoryTable::Size && n < file.lines.size() && active(); ++n) {
+        const QString& line = file.lines[n];
+        table[n] = ParseMemoryFileLine(line);
+        if (hooks.line) hooks.line(n, textfile::slice(line, 0, 3));
+        serve();
+        WriteMemoryChannel(rx, table, n, serve);
+        result.loaded = n + 1;
+        if (hooks.loaded && active()) hooks.loaded(n);
+    }
+    if (!active()) {
+        result.outcome = MemoryLoadResult::Stopped;
+        return result;
+    }
+    if (hooks.finished) hooks.finished();
+    if (result.loaded < MemoryTable::Size) {
+        result.outcome = MemoryLoadResult::ShortFile;
+        prompter.tell(memmsg::title(), memmsg::shortFileText(result.loaded), PromptIcon::Warning);
+    } else {
+        result.outcome = MemoryLoadResult::Complete;
+    }
+    prompter.tell(memmsg::title(), memmsg::loadedText(name), PromptIcon::Information);
+    return result;
+}

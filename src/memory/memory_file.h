@@ -1,0 +1,75 @@
+#pragma once
+// Memory files: the 100 channels as 100 lines of 27 characters,
+//   "005 1 3 000 000 0 06070.000"
+// line number, mode, filter, passband shift byte, squelch byte, scan flag,
+// frequency in kHz. Lines are numbered by position; loading fills channels
+// by line position, whatever number a line carries.
+
+#include "memory/memory_channel.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+class Prompter;
+class Receiver;
+
+using MemoryChannels = std::array<MemoryChannel, MemoryTable::Size>;
+
+// The copy that saving works on: the table's channels, an empty channel's
+// frequency (below 1 kHz) turned into 32016.0 so it sorts last.
+MemoryChannels MemorySaveCopy(const MemoryTable& table);
+
+// One file line, and the channel read back from one.
+QString MemoryFileLine(int lineNumber, const MemoryChannel& c);
+MemoryChannel ParseMemoryFileLine(const QString& line);
+
+// The sorts of the save chooser's "Sort Freq" and "Sort Mode".
+enum class MemorySortKey { Frequency, Mode };
+// "00000.000" of the frequency then "0" of the mode, or the other way round.
+QString MemorySortKeyText(const MemoryChannel& c, MemorySortKey key);
+// Shell sort with gaps 50, 25, 12, 6, 3, 2, 1 on the key texts (compared by
+// character code); each gap's passes repeat until one exchanges nothing.
+void SortMemoryChannels(MemoryChannels& channels, MemorySortKey key);
+// Asks "You want to sort the memory ...", and on "Yes" sorts and says so.
+// busy(true/false) brackets the sort (the wait cursor). True when sorted.
+bool AskAndSortMemoryChannels(MemoryChannels& channels, MemorySortKey key, Prompter& prompter,
+                              const std::function<void(bool)>& busy = {});
+
+// Writes the copy to folder + name (atomically), asking first when a file of
+// that name (in any case) exists. busy(true/false) brackets the writing.
+// True when the file was written.
+bool SaveMemoryFile(const QString& folder, const QString& name, const MemoryChannels& copy,
+                    Prompter& prompter, const std::function<void(bool)>& busy = {});
+
+// What loading a memory file tells its window along the way.
+struct MemoryLoadHooks {
+    std::function<bool()> active;                          // MemManActive, checked all along
+    std::function<void()> begin;                           // the transferring state
+    std::function<void(int n, const QString& cell)> line;  // columns 1-3 of line n, as they stand
+    std::function<void()> serve;                           // one pass of the event queue
+    std::function<void(int n)> loaded;                     // channel n written (while active)
+    std::function<void()> finished;                        // back to browsing, before the messages
+};
+
+struct MemoryLoadResult {
+    enum Outcome { NotOpened, Stopped, Complete, ShortFile } outcome = NotOpened;
+    int loaded = 0;  // channels written
+};
+
+// Reads folder + name into the table (cleared first) and writes every
+// channel into the receiver, serving the event queue between the writes.
+// A file that cannot be read is reported and changes nothing. A short file
+// is reported with the first channel it did not reach; those channels are
+// zero in the table and keep their old content in the receiver.
+MemoryLoadResult LoadMemoryFile(const QString& folder, const QString& name, Receiver& rx,
+                                MemoryTable& table, Prompter& prompter,
+                                const MemoryLoadHooks& hooks = {});
+
+// Message titles and texts, for the windows and tests.
+namespace memmsg {
+inline QString title() { return QStringLiteral("Memory Management"); }
+QString savedText(const QString& name);
+QString loadedText(const QString& name);
+QString shortFileText(int firstMissing);
+}  // namespace memmsg

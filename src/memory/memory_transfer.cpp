@@ -1,0 +1,182 @@
+#include "memory/memory_transfer.h"
+
+#include "link/conversions.h"
+#include "link/receiver.h"
+
+#include <QCoreApplication>
+
+namespace memaddr {
+
+QByteArray addressing(int page, int address) {
+    QByteArray b = ReceiverLink::selectPageBytes(page);
+    b += ReceiverLink::addressBytes(address & 0xFF);
+    if (page == 2) b.append(char(0x10 + ((address >> 8) & 0x0F)));
+    return b;
+}
+
+QByteArray controlBytes(int filter, int mode, int scanFlag) {
+    QByteArray b;
+    b.append(char(0x30 + (filter & 0x07) + 8 * (scanFlag & 0x01)));
+    b.append(char(0x60 + (mode & 0x0F)));
+    return b;
+}
+
+}  // namespace memaddr
+
+namespace {
+
+void sendAt(ReceiverLink& link, int page, int address) { link.send(memaddr::addressing(page, address)); }
+
+void runBetween(const std::function<void()>& between) {
+    if (between) between();
+}
+
+}  // namespace
+
+void ReadMemoryChannel(Receiver& rx, MemoryTable& table, int n) {
+    if (!validChannelNumber(n)) return;
+    ReceiverLink& link = rx.link();
+    MemoryChannel c = table[n];
+
+    sendAt(link, 1, memaddr::squelchAddress(n));
+    c.SquelchByte = link.ReadByte();
+
+    sendAt(link, 2, memaddr::frequencyAddress(n));
+    const int b1 = link.ReadByte();
+    const int b2 = link.ReadByte();
+    const int b3 = link.ReadByte();
+    const double f = Receiver::WordToKHz(quint32((b1 * 256 + b2) * 256 + b3));
+    c.FrequencyKhz = (f >= 9.9 && f <= 32016.1) ? f : 0.0;
+    const int control = link.ReadByte();
+    c.Filter = (control / 16) % 8;
+    c.ScanFlag = control / 128;
+    c.Mode = control % 16;
+
+    sendAt(link, 2, memaddr::pbsAddress(n));
+    c.PbsByte = link.ReadByte();
+
+    // The entry changes only once the whole channel has been read.
+    table[n] = c;
+}
+
+void WriteMemoryChannel(Receiver& rx, const MemoryTable& table, int n, const std::function<void()>& between) {
+    if (!validChannelNumber(n)) return;
+    ReceiverLink& link = rx.link();
+    const MemoryChannel c = table[n];
+
+    sendAt(link, 2, memaddr::frequencyAddress(n));
+    rx.WriteFrequencyWord(c.FrequencyKhz);
+    link.send(memaddr::controlBytes(c.Filter, c.Mode, c.ScanFlag));
+    runBetween(between);
+
+    sendAt(link, 2, memaddr::pbsAddress(n));
+    link.writePair(c.PbsByte);
+    runBetween(between);
+
+    sendAt(link, 1, memaddr::squelchAddress(n));
+    link.writePair(c.SquelchByte);
+}
+
+void EmptyMemoryChannel(Receiver& rx, MemoryTable& table, int n) {
+    if (!validChannelNumber(n)) return;
+    ReceiverLink& link = rx.link();
+    sendAt(link, 2, memaddr::frequencyAddress(n));
+    rx.WriteFrequencyWord(10.0);
+    sendAt(link, 2, memaddr::pbsAddress(n));
+    link.writePair(0);
+    table[n].FrequencyKhz = 10.0;
+    table[n].PbsByte = 0;
+}
+
+void DumpToMemoryChannel(Receiver& rx, MemoryTable& table, int n) {
+    if (!validChannelNumber(n)) return;
+    ReceiverLink& link = rx.link();
+    const int filter = rx.ReadFilter();
+    const int mode = rx.ReadMode();
+    const double kHz = rx.ReadFrequency();
+
+    // The table follows each step as it reaches the receiver, so a receiver
+    // that stops answering half-way leaves both holding the same.
+    MemoryChannel& c = table[n];
+    sendAt(link, 2, memaddr::frequencyAddress(n));
+    rx.WriteFrequencyWord(kHz);
+    link.send(memaddr::controlBytes(filter, mode, 0));
+    c.Filter = filter;
+    c.Mode = mode;
+    c.FrequencyKhz = kHz;
+    c.ScanFlag = 0;
+
+    c.PbsByte = memtext::storedByte(rx.ReadPbs());
+    sendAt(link, 2, memaddr::pbsAddress(n));
+    link.writePair(c.PbsByte);
+
+    c.SquelchByte = isBfoMode(c.Mode) ? memtext::storedByte(rx.ReadBfo()) : rx.ReadSquelch();
+    sendAt(link, 1, memaddr::squelchAddress(n));
+    link.writePair(c.SquelchByte);
+}
+
+void RecallMemoryChannel(Receiver& rx, const MemoryTable& table, int n) {
+    if (!validChannelNumber(n)) return;
+    ReceiverLink& link = rx.link();
+    const MemoryChannel c = table[n];
+
+    // The receiver's own "current channel" register, page 0 address 0x4D.
+    link.send({0x50, 0x34, 0x4D});
+    link.writePair(n);
+    link.runRoutine(4);
+
+    rx.TuneTo(c.FrequencyKhz);
+    rx.SetFilter(c.Filter);
+    rx.SetMode(c.Mode);
+    rx.SetPbs(float(memtext::signedView(c.PbsByte)) * float(conv::ShiftStepKHz));
+    if (isBfoMode(c.Mode)) {
+        rx.SetBfo(float(memtext::signedView(c.SquelchByte)) * float(conv::ShiftStepKHz));
+    } else {
+        // Both copies of the squelch register, as the squelch setting does.
+        link.send({0x50, 0x33, 0x43});
+        link.writePair(c.SquelchByte);
+        link.send({0x31, 0x47});
+        link.writePair(c.SquelchByte);
+        link.runRoutine(4);
+    }
+    rx.RefreshStatus();
+}
+
+void LoadVfoBFromChannel(Receiver& rx, const MemoryTable& table, int n) {
+    if (!validChannelNumber(n)) return;
+    ReceiverLink& link = rx.link();
+    const MemoryChannel c = table[n];
+
+    rx.SetVfoBFrequency(c.FrequencyKhz);
+    link.send({0x50, 0x3A, 0x4E, quint8(0x60 + (c.Filter & 0x0F))});  // 0xAE filter
+    link.send({0x3A, 0x44, quint8(0x60 + (c.Mode & 0x0F))});          // 0xA4 mode
+    link.send({0x3A, 0x4F});                                          // 0xAF passband shift
+    link.writePair(c.PbsByte);
+    if (isBfoMode(c.Mode)) {
+        link.send({0x3B, 0x40});  // 0xB0 BFO
+        link.writePair(c.SquelchByte);
+    } else {
+        link.send({0x50, 0x3A, 0x4D});  // 0xAD squelch
+        link.writePair(c.SquelchByte);
+        link.send({0x39, 0x4E});  // 0x9E, the second squelch register
+        link.writePair(c.SquelchByte);
+    }
+    // Volume, bass, treble and RF gain step at fixed values.
+    link.send({0x3A, 0x45, 0x32, 0x63, 0x3A, 0x48, 0x30, 0x6B, 0x3A, 0x49, 0x30, 0x66, 0x3A, 0x4A, 0x30, 0x61});
+    rx.RefreshStatus();
+}
+
+int FetchAllChannels(Receiver& rx, MemoryTable& table, const MemoryFetchHooks& hooks) {
+    auto active = [&] { return !hooks.active || hooks.active(); };
+    int read = 0;
+    for (int n = 0; n < MemoryTable::Size && active(); ++n) {
+        if (hooks.serve) hooks.serve();
+        else QCoreApplication::processEvents();
+        if (!active()) break;
+        if (hooks.before) hooks.before(n);
+        ReadMemoryChannel(rx, table, n);
+        ++read;
+        if (hooks.after && active()) hooks.after(n);
+    }
+    return read;
+}
