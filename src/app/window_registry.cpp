@@ -7,6 +7,9 @@
 
 #include "logbook/log_window.h"
 
+#include "timers/rxclock_window.h"
+#include "timers/rxtimer_window.h"
+
 #include <QHash>
 
 // Each window library adds its opener here: an include and one line.
@@ -18,6 +21,8 @@ QHash<QString, WindowOpener> buildOpeners() {
     o.insert(QStringLiteral("bdxc"), openBdxcWindow);
     o.insert(QStringLiteral("own"), openOwnWindow);
     o.insert(QStringLiteral("log"), logbook::openLogWindow);
+    o.insert(QStringLiteral("RxClock"), openRxClockWindow);
+    o.insert(QStringLiteral("RxTimer"), openRxTimerWindow);
     return o;
 }
 }  // namespace
