@@ -157,7 +157,11 @@ void PtyServer::answer(quint8 a) {
         if (opt_.extraBytes) send(kStrayByte);
         return;
     }
-    const double start = std::max(nowMs() + opt_.lateMs, lastOutMs_);
+    // The answer starts when its read command has fully arrived on the
+    // emulated wire, not when the timer got round to it: timer lateness
+    // must not add to the wire time.
+    const double arrived = takingDueMs_ >= 0.0 ? std::min(takingDueMs_, nowMs()) : nowMs();
+    const double start = std::max(arrived + opt_.lateMs, lastOutMs_);
     lastOutMs_ = start + opt_.byteTimeMs;
     output_.push_back({a, lastOutMs_});
     if (opt_.extraBytes) {
@@ -187,8 +191,10 @@ void PtyServer::onTick() {
             send(b);
         } else {
             const quint8 b = input_.front().byte;
+            takingDueMs_ = input_.front().dueMs;
             input_.pop_front();
             take(b);
+            takingDueMs_ = -1.0;
         }
     }
     if (!closed_) schedule();

@@ -78,6 +78,7 @@ private:
     std::deque<Pending> output_;
     double lastInMs_ = 0.0;
     double lastOutMs_ = 0.0;
+    double takingDueMs_ = -1.0;  // due time of the input byte being taken, -1 outside
     qint64 received_ = 0;
     qint64 answers_ = 0;
     bool closed_ = false;

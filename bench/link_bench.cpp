@@ -1,0 +1,148 @@
+// link_bench: receiver operations against ar7030-sim with the wire time of
+// 1200 baud (8.33 ms a byte), through the real serial port. For each one:
+// its time, the wire time of its bytes (sent plus answered, times 8.33 ms)
+// and the ratio; and the same for rigctl's set-frequency plus
+// get-frequency on the same simulator. A ratio near 1 means the program
+// waits for nothing but the wire.
+#include "link/front_panel.h"
+#include "link/receiver.h"
+#include "link/serial_channel.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr double kByteMs = 8.33;
+constexpr int kRepeats = 9;
+
+QString binProgram(const QString& name) {
+    const QString dir = qEnvironmentVariable("LUMIVALE_BIN_DIR");
+    if (!dir.isEmpty()) return QDir(dir).filePath(name);
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../bin/" + name);
+}
+
+// Lines in the simulator's byte log: one per byte on the wire.
+qint64 logBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    return f.readAll().count('\n');
+}
+
+// The best of the repeats is the operation's own cost (a busy machine only
+// ever adds to it); the median shows what the scheduling noise adds.
+struct Row {
+    QString what;
+    double bestMs;
+    double medianMs;
+    double wireMs;  // bytes of one run times 8.33 ms
+};
+
+Row makeRow(const QString& what, std::vector<double> times, qint64 bytes) {
+    std::sort(times.begin(), times.end());
+    return {what, times.front(), times[times.size() / 2], double(bytes) * kByteMs};
+}
+
+void printRow(const Row& r) {
+    std::printf("%-32s %9.1f %9.1f %9.1f %7.3f %7.3f\n", qPrintable(r.what), r.bestMs, r.medianMs, r.wireMs,
+                r.bestMs / r.wireMs, r.medianMs / r.wireMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString log = dir.filePath("bytes.log");
+
+    QProcess sim;
+    sim.start(binProgram("ar7030-sim"), {"--byte-time", QString::number(kByteMs), "--log", log});
+    if (!sim.waitForStarted(10000)) {
+        std::fprintf(stderr, "link_bench: cannot start %s\n", qPrintable(binProgram("ar7030-sim")));
+        return 1;
+    }
+    QDeadlineTimer started(10000);
+    while (!sim.canReadLine() && !started.hasExpired()) sim.waitForReadyRead(100);
+    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+
+    std::vector<Row> rows;
+    {
+        SerialChannel channel;
+        QString error;
+        if (!channel.open(device, &error)) {
+            std::fprintf(stderr, "link_bench: %s\n", qPrintable(error));
+            return 1;
+        }
+        ReceiverLink link(&channel);
+        FrontPanel panel;
+        Receiver rx(link, panel);
+
+        auto measure = [&](const QString& what, const std::function<void()>& op) {
+            std::vector<double> times;
+            qint64 bytes = 0;
+            for (int i = 0; i < kRepeats; ++i) {
+                const qint64 before = link.bytesSent() + link.bytesAnswered();
+                QElapsedTimer t;
+                t.start();
+                op();
+                times.push_back(double(t.nsecsElapsed()) / 1e6);
+                bytes = link.bytesSent() + link.bytesAnswered() - before;
+            }
+            rows.push_back(makeRow(what, times, bytes));
+        };
+        try {
+            measure("TuneTo + ReadFrequency", [&] {
+                rx.TuneTo(9650);
+                rx.ReadFrequency();
+            });
+            measure("RefreshStatus", [&] { rx.RefreshStatus(); });
+            measure("RecallSetup (with its refresh)", [&] { rx.RecallSetup(1); });
+        } catch (const ReceiverSilent&) {
+            std::fprintf(stderr, "link_bench: the simulator does not answer\n");
+            return 1;
+        }
+    }
+
+    // rigctl on the same simulator: a whole run of set-frequency and
+    // get-frequency, the process start included; its bytes from the log.
+    const QString rigctl = QStandardPaths::findExecutable("rigctl");
+    if (!rigctl.isEmpty()) {
+        std::vector<double> times;
+        qint64 bytes = 0;
+        for (int i = 0; i < kRepeats; ++i) {
+            const qint64 before = logBytes(log);
+            QElapsedTimer t;
+            t.start();
+            QProcess p;
+            p.start(rigctl, {"-m", "5003", "-r", device, "-s", "1200", "F", "9650000", "f"});
+            p.waitForFinished(60000);
+            times.push_back(double(t.nsecsElapsed()) / 1e6);
+            QDeadlineTimer settle(200);  // the log line of the last byte follows it
+            while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            bytes = logBytes(log) - before;
+        }
+        rows.push_back(makeRow("rigctl F + f (whole run)", times, bytes));
+    }
+
+    sim.terminate();
+    sim.waitForFinished(5000);
+
+    std::printf("%d runs each; times in ms; ratio = time / wire time\n", kRepeats);
+    std::printf("%-32s %9s %9s %9s %7s %7s\n", "operation", "best", "median", "wire", "best/w", "med/w");
+    for (const Row& r : rows) printRow(r);
+    if (rows.size() == 4)
+        std::printf("tune-and-read vs rigctl F + f (best): %.1f ms vs %.1f ms\n", rows[0].bestMs, rows[3].bestMs);
+    return 0;
+}
