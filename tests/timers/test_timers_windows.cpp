@@ -1,4 +1,5 @@
 // The windows RxClock and RxTimer, driven through their widgets.
+#include "app/window_registry.h"
 #include "common/numtext.h"
 #include "support/app_fixture.h"
 #include "timers/rxclock_window.h"
@@ -135,6 +136,21 @@ TEST_F(ClockWindow, OpenerBringsTheOpenWindowToTheFront) {
     EXPECT_TRUE(first.isNull());
     openRxClockWindow(app.ctx, nullptr);
     ASSERT_FALSE(app.ctx.timers.rxClock.isNull());
+    delete app.ctx.timers.rxClock.data();
+}
+
+TEST(TimersRegistry, TheMenuOpensBothWindows) {
+    TestApp app;
+    app.ctx.settings.Values[Settings::NoRxIndex] = 1;
+    for (const char* name : {"RxClock", "RxTimer"}) {
+        const WindowOpener opener = windowOpener(name);
+        ASSERT_TRUE(bool(opener)) << name;
+        opener(app.ctx, nullptr);
+    }
+    ASSERT_FALSE(app.ctx.timers.rxTimer.isNull());
+    EXPECT_EQ(qobject_cast<QWidget*>(app.ctx.timers.rxTimer.data())->windowTitle(), "Timer Programming");
+    EXPECT_EQ(qobject_cast<QWidget*>(app.ctx.timers.rxClock.data())->windowTitle(), "Set RX Clock");
+    delete app.ctx.timers.rxTimer.data();
     delete app.ctx.timers.rxClock.data();
 }
 
