@@ -6,6 +6,8 @@
 #include "stations/own_window.h"
 
 #include "logbook/log_window.h"
+#include "logbook/ilg_window.h"
+#include "logbook/tracking_window.h"
 
 #include "timers/rxclock_window.h"
 #include "timers/rxtimer_window.h"
@@ -21,6 +23,8 @@ QHash<QString, WindowOpener> buildOpeners() {
     o.insert(QStringLiteral("bdxc"), openBdxcWindow);
     o.insert(QStringLiteral("own"), openOwnWindow);
     o.insert(QStringLiteral("log"), logbook::openLogWindow);
+    o.insert(QStringLiteral("tracking"), openTrackingWindow);
+    o.insert(QStringLiteral("ILG"), openIlgWindow);
     o.insert(QStringLiteral("RxClock"), openRxClockWindow);
     o.insert(QStringLiteral("RxTimer"), openRxTimerWindow);
     return o;

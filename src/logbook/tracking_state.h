@@ -5,6 +5,8 @@
 #include "logbook/tracking_file.h"
 #include "logbook/tracking_search.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 struct TrackingState {
@@ -13,4 +15,9 @@ struct TrackingState {
     double TrackingFrequency = 0;  // kHz, as last read by the tracking window
     int TrackingCentre = -1;       // the index the search found
     tracking::HitList hits;
+
+    // The open tracking and conversion windows, so the menu brings them to
+    // the front instead of opening a second one.
+    QPointer<QObject> trackingWindow;
+    QPointer<QObject> ilgWindow;
 };
