@@ -39,6 +39,7 @@ using CliCommands = std::vector<CliCommand>;
 
 // One per subsystem.
 void addLinkCommands(CliCommands& commands);
+void addStationCommands(CliCommands& commands);
 void addSpectrumCommands(CliCommands& commands);
 void addSettingsCommands(CliCommands& commands);
 

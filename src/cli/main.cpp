@@ -21,6 +21,7 @@ namespace {
 CliCommands allCommands() {
     CliCommands c;
     addLinkCommands(c);
+    addStationCommands(c);
     addSpectrumCommands(c);
     addSettingsCommands(c);
     return c;
