@@ -42,6 +42,7 @@ void addLinkCommands(CliCommands& commands);
 void addStationCommands(CliCommands& commands);
 void addSpectrumCommands(CliCommands& commands);
 void addSettingsCommands(CliCommands& commands);
+void addTrackingCommands(CliCommands& commands);
 
 // Argument helpers: a frequency in the tunable range, else the system's
 // range message as a CliError; a whole number within bounds.

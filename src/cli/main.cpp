@@ -24,6 +24,7 @@ CliCommands allCommands() {
     addStationCommands(c);
     addSpectrumCommands(c);
     addSettingsCommands(c);
+    addTrackingCommands(c);
     return c;
 }
 

@@ -1,0 +1,71 @@
+// lumivale-ctl's ilg2ftl and near, run as the program itself.
+#include "logbook/ilg_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ctlPath() {
+    const QString dir = qEnvironmentVariable("LUMIVALE_BIN_DIR");
+    if (!dir.isEmpty()) return QDir(dir).filePath("lumivale-ctl");
+    const QDir here(QCoreApplication::applicationDirPath());
+    return QDir::cleanPath(here.filePath("../../bin/lumivale-ctl"));
+}
+
+struct CtlRun {
+    int code;
+    QString out, err;
+};
+
+CtlRun ctl(const QStringList& args) {
+    QProcess p;
+    p.start(ctlPath(), args);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+}  // namespace
+
+TEST(TrackingCli, ConvertsATableAndListsTheEntriesNearAFrequency) {
+    if (!QFileInfo(ctlPath()).isExecutable()) GTEST_SKIP() << "lumivale-ctl not built";
+    QTemporaryDir dir;
+    std::vector<IlgFixtureRecord> recs = {ilgRecord(9405, "0000-2400"), ilgRecord(9409.5, "1100-1300"),
+                                          ilgRecord(9410, "1300-1400"), ilgRecord(9411.9, "1130-1230"),
+                                          ilgRecord(9415, "0000-2400"), ilgRecord(9420, "Daily")};
+    recs[1].text["EU"] = "EU";
+    ASSERT_TRUE(writeIlgTable(dir.path() + "/ilgsdata.dbf", recs));
+    const QString ftl = dir.path() + "/ILGSDATA.ftl";
+
+    CtlRun r = ctl({"ilg2ftl", dir.path() + "/ilgsdata.dbf", ftl});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString("5\n"));
+
+    r = ctl({"near", ftl, "9410", "--all", "--utc", "1200", "--area", "3", "--show", "disdir", "--lat", "5205N", "--lon",
+             "0445E"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("red\t09409.50 1100-1300 Station")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("00344 km 261"));
+    EXPECT_TRUE(lines[1].startsWith("blue\t09410.00"));
+    EXPECT_EQ(lines[2], QString("darkblue\t= = = = = = = = = = = = = = = = = = = = = = = = ="));
+    EXPECT_TRUE(lines[3].startsWith("purple\t09411.90"));
+
+    r = ctl({"near", ftl, "9410", "--utc", "1200", "--show", "ctry"});
+    EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts).size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(" HOL"));
+
+    // Bad input: a clear message and exit code 1.
+    r = ctl({"ilg2ftl", dir.path() + "/none.dbf", ftl});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Could not connect to database"));
+    r = ctl({"near", ftl, "9410", "--show", "disdir"});
+    EXPECT_EQ(r.code, 1);
+    r = ctl({"near", dir.path() + "/none.ftl", "9410"});
+    EXPECT_EQ(r.code, 1);
+}
