@@ -40,6 +40,21 @@ void LogBook::removeRecord(int i) {
     LogChanged = true;
 }
 
+bool LogBook::addRecord(const LogRecord& typed) {
+    LogChanged = true;
+    if (isEmptyRecord(typed) || isFull()) return false;
+    records.append(storedRecord(typed));
+    CurrentLogIndex = LastLogIndex();
+    return true;
+}
+
+void LogBook::changeRecord(int i, const LogRecord& typed) {
+    if (!validIndex(i)) return;
+    CurrentLogIndex = i;
+    records[i] = storedRecord(typed);
+    LogChanged = true;
+}
+
 bool LogBook::LoadLogFile(const QString& folder, const QString& name, int cap, Prompter& prompter) {
     LogReadResult r;
     {

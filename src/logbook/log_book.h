@@ -47,6 +47,14 @@ public:
     // Deletes record i; the records after it move down one place.
     void removeRecord(int i);
 
+    // The record editor's "OK" when adding: the typed record, reformatted,
+    // goes at the end of the table; a record with every box empty is
+    // dropped. LogChanged is set either way. Returns true when a record was
+    // added. The caller checks isFull() before it opens the editor.
+    bool addRecord(const LogRecord& typed);
+    // The record editor's "OK" when changing record i.
+    void changeRecord(int i, const LogRecord& typed);
+
     // LoadLogFile: reads folder + name into a new table of capacity records
     // and sets LogChanged. A file that cannot be read, or holds more records
     // than the table takes, is told to the user and leaves the table as it

@@ -1,0 +1,90 @@
+#include "logbook/log_editor_dialog.h"
+
+#include "app/context.h"
+#include "common/numtext.h"
+#include "common/ui_guards.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace logbook {
+
+LogEditorDialog::LogEditorDialog(AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(ctx) {
+    setObjectName(QStringLiteral("loginput"));
+    setModal(true);
+    auto* grid = new QGridLayout;
+    for (int k = 0; k < FieldCount; ++k) {
+        auto* label = new QLabel(QString::fromLatin1(fieldInfo(k).editorLabel), this);
+        label->setObjectName(QStringLiteral("lbl_fld%1").arg(k));
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("txt_fld%1").arg(k));
+        box->setMaxLength(fieldInfo(k).maxLength);
+        label->setBuddy(box);
+        grid->addWidget(label, k, 0);
+        grid->addWidget(box, k, 1);
+        boxes_[std::size_t(k)] = box;
+    }
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("cmd_OK"));
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cmd_Cancel"));
+    getCurrent_ = new QPushButton(QStringLiteral("Get Current Setting"), this);
+    getCurrent_->setObjectName(QStringLiteral("cmd_GetCurrent"));
+    ok_->setAutoDefault(false);
+    cancel_->setAutoDefault(false);
+    getCurrent_->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    buttons->addStretch();
+    buttons->addWidget(getCurrent_);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    top->addLayout(buttons);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(getCurrent_, &QPushButton::clicked, this, &LogEditorDialog::GetCurrentSetting);
+}
+
+void LogEditorDialog::setRecord(const LogRecord& r) {
+    for (int k = 0; k < FieldCount; ++k) boxes_[std::size_t(k)]->setText(r[k]);
+}
+
+LogRecord LogEditorDialog::record() const {
+    LogRecord r;
+    for (int k = 0; k < FieldCount; ++k) r[k] = boxes_[std::size_t(k)]->text();
+    return r;
+}
+
+void LogEditorDialog::GetCurrentSetting() {
+    if (!box(FFrequency)->text().isEmpty() &&
+        !ctx_.prompter.confirm(QStringLiteral("Replace"),
+                               QStringLiteral("You are sure you want to replace the\n"
+                                              "current record by current Rx setting\n")))
+        return;
+    // OK and Cancel wait too: the editor must not close while the receiver
+    // is being read.
+    DisableWhile busyButton(getCurrent_);
+    DisableWhile busyOk(ok_);
+    DisableWhile busyCancel(cancel_);
+    const QString stamp = ctx_.UtcStamp;  // "yyyymmdd hhmm"
+    box(FDate)->setText(stamp.left(8));
+    box(FStart)->setText(stamp.right(4));
+    guardReceiver(ctx_.link, [&] {
+        ctx_.rx.RefreshStatus();
+        if (!isVisible()) return;
+        const FrontPanel& p = ctx_.panel;
+        box(FFrequency)->setText(p.text(PanelControl::FreqA));
+        box(FSettings)->setText(numtext::format(p.RfGainStep, u"0") + numtext::format(p.FilterNumber, u"0") +
+                                numtext::format(p.ModeNumber, u"0") + numtext::format(p.AgcSpeed, u"0"));
+    });
+}
+
+}  // namespace logbook

@@ -1,0 +1,334 @@
+#include "logbook/log_window.h"
+
+#include "app/context.h"
+#include "common/numtext.h"
+#include "common/ui_guards.h"
+#include "logbook/log_book.h"
+#include "logbook/log_editor_dialog.h"
+#include "logbook/log_format_dialog.h"
+#include "logbook/log_grid_model.h"
+#include "logbook/log_screen.h"
+#include "logbook/log_sort_dialog.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace logbook {
+
+namespace {
+// The program's title, for the messages that have none of their own.
+const QString kProgramTitle = QStringLiteral("Lumivale");
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+}  // namespace
+
+LogWindow::LogWindow(AppContext& ctx, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(ctx) {
+    setObjectName(QStringLiteral("log"));
+    setWindowTitle(QStringLiteral("Logging"));
+
+    auto* load = button(this, "cmd_Load", "Load Log File");
+    auto* art = new QLabel(QStringLiteral("AR7030 Freq (kHz) :"), this);
+    art->setObjectName(QStringLiteral("lbl_art"));
+    arf_ = new QLabel(QStringLiteral("0.00"), this);
+    arf_->setObjectName(QStringLiteral("lbl_arf"));
+    arf_->setMinimumWidth(80);
+    auto* top = button(this, "cmd_Top", "RX Control");
+    auto* exitButton = button(this, "cmd_Exit", "Exit");
+
+    model_ = new LogGridModel(this);
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("grd_log"));
+    grid_->setModel(model_);
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    grid_->setWordWrap(false);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
+    grid_->setMinimumSize(720, 360);
+
+    auto* row1 = new QHBoxLayout;
+    row1->addWidget(load);
+    row1->addStretch();
+    row1->addWidget(art);
+    row1->addWidget(arf_);
+    row1->addStretch();
+    row1->addWidget(top);
+    row1->addWidget(exitButton);
+
+    const std::pair<const char*, const char*> edits[] = {
+        {"cmd_add", "Add Record"}, {"cmd_chg", "Change Record"}, {"cmd_del", "Delete Record"},
+        {"cmd_fmt", "Format"},     {"cmd_sort", "Sort"},         {"cmd_Save", "Save "},
+        {"cmd_savez", "SaveAs"},   {"cmd_close", "Close"},
+    };
+    auto* row2 = new QHBoxLayout;
+    for (const auto& [name, caption] : edits) {
+        editButtons_.append(button(this, name, caption));
+        row2->addWidget(editButtons_.back());
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row1);
+    layout->addWidget(grid_);
+    layout->addLayout(row2);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(load, &QPushButton::clicked, this, &LogWindow::LoadLog);
+    connect(top, &QPushButton::clicked, this, &LogWindow::RxControl);
+    connect(exitButton, &QPushButton::clicked, this, &LogWindow::Exit);
+    void (LogWindow::*const actions[])() = {&LogWindow::AddRecord, &LogWindow::ChangeRecord, &LogWindow::DeleteRecord,
+                                            &LogWindow::Format,    &LogWindow::Sort,         &LogWindow::Save,
+                                            &LogWindow::SaveAs,    &LogWindow::CloseLog};
+    for (int i = 0; i < editButtons_.size(); ++i) connect(editButtons_[i], &QPushButton::clicked, this, actions[i]);
+    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { PickCell(i.row(), i.column()); });
+
+    ctx_.log.onReordered = [this] { FillLogGrid(); };
+    ctx_.log.onBusy = [this](bool on) {
+        if (on) busy_.emplace_back();
+        else if (!busy_.empty()) busy_.pop_back();
+    };
+}
+
+LogWindow::~LogWindow() {
+    ctx_.log.onReordered = nullptr;
+    ctx_.log.onBusy = nullptr;
+}
+
+int LogWindow::pixels(double points) const { return int(points * logicalDpiX() / 72.0 + 0.5); }
+
+void LogWindow::open() {
+    ctx_.log.ScreenFormat = defaultScreenFormat();
+    grid_->setColumnWidth(0, pixels(RecordNumberWidth));
+    EnableLogButtons(false);
+    ApplyScreenFormat();
+    if (ctx_.NoRx()) {
+        arf_->setText(QStringLiteral("0.00"));
+        return;
+    }
+    QPointer<LogWindow> self(this);
+    guardReceiver(ctx_.link, [&] {
+        const double f = ctx_.rx.ReadFrequency();
+        if (self && !exiting_) arf_->setText(numtext::frequencyText(f));
+    });
+}
+
+void LogWindow::EnableLogButtons(bool on) {
+    for (QPushButton* b : editButtons_) b->setEnabled(on);
+}
+
+void LogWindow::ApplyScreenFormat() {
+    const QList<int> shown = shownFields(ctx_.log.ScreenFormat);
+    for (int n = 1; n <= shown.size(); ++n) grid_->setColumnWidth(n, pixels(fieldWidth(shown[n - 1])));
+}
+
+void LogWindow::FillLogGrid() {
+    BusyCursor busy;
+    model_->fill(ctx_.log.records, ctx_.log.ScreenFormat);
+}
+
+void LogWindow::LoadLog() {
+    LogBook& book = ctx_.log;
+    if (book.LogChanged) {
+        // Loading replaces the table: unsaved changes get the Exit question.
+        const Answer a = ctx_.prompter.ask({QStringLiteral("Save File"),
+                                            QStringLiteral("Log file is not saved\nDo you want to save it ?"),
+                                            PromptIcon::Question, PromptButtons::YesNoCancel});
+        if (a == Answer::Yes) Save();
+        else if (a != Answer::No) return;
+    }
+    const QString previousName = ctx_.files.fileName(FileKind::Log);
+    ctx_.chooser.openFile(
+        FileKind::Log,
+        [&](const QString& folder, const QString& name) {
+            if (book.LoadLogFile(folder, name, ctx_.settings.LogCapacity() + 1, ctx_.prompter)) {
+                FillLogGrid();
+                EnableLogButtons(true);
+            } else {
+                // The table still holds the old log: it still belongs to the
+                // old file, so a later "Save " cannot write it over the new one.
+                ctx_.files.setFileName(FileKind::Log, previousName);
+            }
+        },
+        this);
+}
+
+void LogWindow::AddRecord() {
+    LogBook& book = ctx_.log;
+    if (book.isFull()) {
+        ctx_.prompter.tell(kProgramTitle,
+                           QStringLiteral("The log book is full: it takes ") +
+                               numtext::format(book.capacity, u"0") +
+                               QStringLiteral(" records.\nSave it, raise the log book size in the setup and load it again."),
+                           PromptIcon::Warning);
+        return;
+    }
+    const int index = book.LastLogIndex() + 1;
+    LogEditorDialog editor(ctx_, this);
+    {
+        BusyCursor busy;
+        editor.setWindowTitle(QStringLiteral("Input Record ") + recordNumber(index));
+        editor.setRecord(LogRecord{});
+    }
+    if (editor.exec() != QDialog::Accepted) return;
+    if (book.addRecord(editor.record()) && !model_->append(book.LastLogIndex(), book.records.back(), book.ScreenFormat))
+        FillLogGrid();
+}
+
+int LogWindow::selectedRecord() {
+    const int i = grid_->currentIndex().isValid() ? grid_->currentIndex().row() - 1 : -2;
+    if (!ctx_.log.validIndex(i)) {
+        ctx_.prompter.tell(kProgramTitle, QStringLiteral("No record Selected"), PromptIcon::Warning);
+        return -1;
+    }
+    ctx_.log.CurrentLogIndex = i;
+    return i;
+}
+
+void LogWindow::ChangeRecord() {
+    const int i = selectedRecord();
+    if (i < 0) return;
+    LogEditorDialog editor(ctx_, this);
+    {
+        BusyCursor busy;
+        editor.setWindowTitle(QStringLiteral("Change record ") + recordNumber(i));
+        editor.setRecord(ctx_.log.records[i]);
+    }
+    if (editor.exec() != QDialog::Accepted) return;
+    ctx_.log.changeRecord(i, editor.record());
+    FillLogGrid();
+}
+
+void LogWindow::DeleteRecord() {
+    const int i = selectedRecord();
+    if (i < 0) return;
+    const Answer a = ctx_.prompter.ask({QStringLiteral("Check"),
+                                        QStringLiteral("You are sure you want delete\nrecord ") + recordNumber(i) +
+                                            QStringLiteral(" about frequency ") + ctx_.log.records[i][FFrequency] +
+                                            QStringLiteral("?"),
+                                        PromptIcon::Question, PromptButtons::OkCancel});
+    if (a != Answer::Ok) return;
+    BusyCursor busy;
+    ctx_.log.removeRecord(i);
+    FillLogGrid();
+}
+
+void LogWindow::Format() {
+    LogFormatDialog dialog(ctx_.log, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    ApplyScreenFormat();
+    FillLogGrid();
+}
+
+void LogWindow::Sort() {
+    LogSortDialog dialog(ctx_.log, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    {
+        BusyCursor busy;
+        ctx_.log.sort(ctx_.log.SortOrder);
+    }
+    FillLogGrid();
+}
+
+void LogWindow::Save() {
+    ctx_.log.SaveLog(ctx_.files.folder(FileKind::Log), ctx_.files.fileName(FileKind::Log), ctx_.prompter);
+}
+
+void LogWindow::SaveAs() {
+    ctx_.chooser.saveFile(
+        FileKind::Log,
+        [this](const QString& folder, const QString& name) { ctx_.log.SaveLogAs(folder, name, ctx_.prompter); },
+        this);
+}
+
+void LogWindow::CloseLog() {
+    Save();
+    model_->clear();
+    EnableLogButtons(false);
+}
+
+void LogWindow::RxControl() {
+    if (QWidget* main = ctx_.mainWindow) {
+        main->show();
+        main->raise();
+        main->activateWindow();
+    }
+}
+
+void LogWindow::Exit() {
+    if (ctx_.log.LogChanged) {
+        const Answer a = ctx_.prompter.ask({QStringLiteral("Save File"),
+                                            QStringLiteral("Log file is not saved\nDo you want to save it ?"),
+                                            PromptIcon::Question, PromptButtons::YesNoCancel});
+        if (a == Answer::Yes) CloseLog();
+        else if (a != Answer::No) return;
+    }
+    ctx_.files.setFileName(FileKind::Log, QString());
+    ctx_.log.discard();
+    model_->clear();
+    exiting_ = true;
+    close();
+}
+
+void LogWindow::closeEvent(QCloseEvent* e) {
+    // No close box: "Exit" is the only way out.
+    if (exiting_) e->accept();
+    else e->ignore();
+}
+
+void LogWindow::showFrequency(double kHz) {
+    const QString text = numtext::frequencyText(kHz);
+    arf_->setText(text);
+    ctx_.panel.setText(PanelControl::FreqA, text);
+}
+
+void LogWindow::PickCell(int row, int column) {
+    DisableWhile busyGrid(grid_);
+    const int field = model_->fieldAt(column);
+    const int record = row - 1;
+    const LogRecord picked = ctx_.log.validIndex(record) ? ctx_.log.records[record] : LogRecord{};
+    const bool onRecord = ctx_.log.validIndex(record) && row <= model_->recordRows();
+    const QString cell = model_->cellText(row, column);
+    QPointer<LogWindow> self(this);
+    guardReceiver(ctx_.link, [&] {
+        if (isFrequencyField(field)) {
+            const double kHz = numtext::leadingNumber(cell);
+            if (Receiver::InTunableRange(kHz)) ctx_.rx.TuneTo(kHz);
+            if (onRecord) ctx_.rx.ApplySettingsCode(picked[FSettings]);
+        }
+        const double f = ctx_.rx.ReadFrequency();
+        if (!self || exiting_) return;
+        showFrequency(f);
+    });
+}
+
+void openLogWindow(AppContext& ctx, QWidget* mainWindow) {
+    static QPointer<LogWindow> window;
+    if (window) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    window = new LogWindow(ctx, mainWindow);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->open();
+}
+
+}  // namespace logbook
