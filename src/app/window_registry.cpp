@@ -9,6 +9,8 @@
 #include "logbook/ilg_window.h"
 #include "logbook/tracking_window.h"
 
+#include "memory/memman_window.h"
+
 #include "timers/rxclock_window.h"
 #include "timers/rxtimer_window.h"
 
@@ -25,6 +27,7 @@ QHash<QString, WindowOpener> buildOpeners() {
     o.insert(QStringLiteral("log"), logbook::openLogWindow);
     o.insert(QStringLiteral("tracking"), openTrackingWindow);
     o.insert(QStringLiteral("ILG"), openIlgWindow);
+    o.insert(QStringLiteral("MemMan"), openMemManWindow);
     o.insert(QStringLiteral("RxClock"), openRxClockWindow);
     o.insert(QStringLiteral("RxTimer"), openRxTimerWindow);
     return o;

@@ -72,6 +72,8 @@ MemManWindow* MemManWindow::open(AppContext& ctx, QWidget* parent) {
     return window;
 }
 
+void openMemManWindow(AppContext& ctx, QWidget* mainWindow) { MemManWindow::open(ctx, mainWindow); }
+
 void MemManWindow::build() {
     auto* top = new QVBoxLayout(this);
 

@@ -88,3 +88,6 @@ private:
     QPushButton* cmdLoad_ = nullptr;
     std::vector<QWidget*> editing_;
 };
+
+// The opener of "MemMan" for the main window's menu.
+void openMemManWindow(AppContext& ctx, QWidget* mainWindow);

@@ -1,0 +1,340 @@
+// The memory manager window driven through its widgets, against the
+// simulated receiver, with the scripted prompter and chooser.
+#include "common/text_file.h"
+#include "memory/memman_window.h"
+#include "memory/memory_transfer.h"
+#include "memory/spin_arrows.h"
+#include "support/app_fixture.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const char* const kEditing[] = {"cmd_Change", "cmd_Del", "cmd_SetRx", "cmd_Dump", "cmd_VfoB", "cmd_Save",
+                                "lst_mem",    "spn_Cell", "spn_mod",  "spn_bwi",  "spn_pbs",  "spn_sql",
+                                "spn_scn",    "spn_frq0", "spn_frq7"};
+
+struct MemManTest : ::testing::Test {
+    TestApp app;
+    std::unique_ptr<MemManWindow> w;
+
+    void SetUp() override {
+        w = std::make_unique<MemManWindow>(app.ctx);
+        w->show();
+    }
+    template <typename T = QWidget>
+    T* get(const char* name) {
+        T* c = w->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QString text(const char* label) { return get<QLabel>(label)->text(); }
+    void click(const char* name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
+    void spin(const char* name, bool up) {
+        QTest::mouseClick(get<SpinArrows>(name)->findChild<QToolButton*>(up ? "up" : "down"), Qt::LeftButton);
+    }
+    QListWidget* list() { return get<QListWidget>("lst_mem"); }
+    void pickLine(int row, bool twice = false) {
+        QListWidget* l = list();
+        l->scrollToItem(l->item(row));
+        const QPoint at = l->visualItemRect(l->item(row)).center();
+        if (twice) QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+        else QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+    }
+    bool editingEnabled(bool expected) {
+        bool same = true;
+        for (const char* n : kEditing) {
+            const bool on = get(n)->isEnabled();
+            EXPECT_EQ(on, expected) << n;
+            same = same && on == expected;
+        }
+        return same;
+    }
+    void fetch() {
+        click("cmd_Fetch");
+        ASSERT_EQ(list()->count(), 100);
+        app.takeSent();
+        app.prompter.clear();
+    }
+    QString digits() {
+        QString s;
+        for (int i = 7; i >= 0; --i) s += text(qPrintable(QStringLiteral("lbl_frq%1").arg(i)));
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST_F(MemManTest, OpensEmptyWithOnlyFetchLoadAndCancel) {
+    EXPECT_EQ(w->windowTitle(), "Memory Management");
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(list()->count(), 0);
+    EXPECT_EQ(text("lbl_Cell"), "000");
+    editingEnabled(false);
+    for (const char* n : {"cmd_Fetch", "cmd_Load", "cmd_Cancel"}) EXPECT_TRUE(get(n)->isEnabled()) << n;
+}
+
+TEST_F(MemManTest, FetchAllShowsTheTransferAndThenChannelZero) {
+    // What the window shows while the first line comes in.
+    QStringList during;
+    bool fetchOff = false, progressShown = false;
+    QObject::connect(list()->model(), &QAbstractItemModel::rowsInserted, w.get(), [&](const QModelIndex&, int first) {
+        if (first != 0) return;
+        for (const char* l : {"lbl_mod", "lbl_bwi", "lbl_pbs", "lbl_sql", "lbl_scn", "lbl_frq3", "lbl_Cell"}) during << text(l);
+        fetchOff = !get("cmd_Fetch")->isEnabled() && !get("cmd_Load")->isEnabled() && !get("cmd_Change")->isEnabled();
+        progressShown = get("prg_mem")->isVisible();
+        EXPECT_TRUE(w->MemManActive());
+    });
+    click("cmd_Fetch");
+    EXPECT_EQ(during, (QStringList{"<<==", " Fetc", "hing  ", "Rx", "mem", "", "000"}));
+    EXPECT_TRUE(fetchOff);
+    EXPECT_TRUE(progressShown);
+
+    ASSERT_EQ(list()->count(), 100);
+    EXPECT_EQ(list()->item(5)->text(), "  005 Syn 6.0k +0.1k  33   incl  09650.000");
+    EXPECT_EQ(list()->currentRow(), 0);
+    EXPECT_FALSE(get("prg_mem")->isVisible());
+    editingEnabled(true);
+    EXPECT_TRUE(get("cmd_Fetch")->isEnabled());
+    EXPECT_EQ(text("lbl_Cell"), "000");
+    EXPECT_EQ(text("lbl_mod"), "AM");
+    EXPECT_EQ(digits(), "05974999");  // the word read back is 5974.9993 kHz
+    EXPECT_NEAR(app.ctx.memoryTable[99].FrequencyKhz, 21650.0, 0.01);
+}
+
+TEST_F(MemManTest, CancelAnsweredNoKeepsARunningFetch) {
+    QObject::connect(list()->model(), &QAbstractItemModel::rowsInserted, w.get(), [&](const QModelIndex&, int first) {
+        if (first == 10) {
+            app.prompter.answer(Answer::No);
+            click("cmd_Cancel");
+        }
+    });
+    click("cmd_Fetch");
+    EXPECT_EQ(app.prompter.last().title, "Memory management");
+    EXPECT_EQ(app.prompter.last().text, "You are sure you want\nleave memory management");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(list()->count(), 100);
+    editingEnabled(true);
+}
+
+TEST_F(MemManTest, LeavingDuringAFetchStopsItAndLeavesTheWindowAlone) {
+    QObject::connect(list()->model(), &QAbstractItemModel::rowsInserted, w.get(), [&](const QModelIndex&, int first) {
+        if (first == 10) {
+            app.prompter.answer(Answer::Yes);
+            click("cmd_Cancel");
+        }
+    });
+    click("cmd_Fetch");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->MemManActive());
+    EXPECT_EQ(list()->count(), 11);
+    EXPECT_EQ(text("lbl_Cell"), "010");
+    EXPECT_EQ(text("lbl_mod"), "<<==") << "the stopped fetch did not show channel 0";
+    // Channel 11 was never read: the receiver got no byte after channel 10's.
+    const QString sent = app.takeSent();
+    EXPECT_TRUE(sent.endsWith("52 39 4A 11 71")) << qPrintable(sent.right(40));
+}
+
+TEST_F(MemManTest, ASilentReceiverEndsTheFetchAndTheButtonsComeBack) {
+    QSignalSpy silent(&app.ctx.link, &ReceiverLink::receiverSilent);
+    app.channel.setSilent(true);
+    click("cmd_Fetch");
+    EXPECT_EQ(silent.count(), 1);
+    EXPECT_TRUE(get("cmd_Fetch")->isEnabled());
+    EXPECT_TRUE(get("cmd_Load")->isEnabled());
+    EXPECT_FALSE(get("prg_mem")->isVisible());
+}
+
+TEST_F(MemManTest, ChangeRightAfterAPickWritesTheChannelBackUnchanged) {
+    fetch();
+    pickLine(5);
+    EXPECT_EQ(text("lbl_Cell"), "005");
+    const QString expected = [&] {
+        TestApp other;
+        MemoryTable t;
+        t[5] = app.ctx.memoryTable[5];
+        WriteMemoryChannel(other.ctx.rx, t, 5);
+        return other.takeSent();
+    }();
+    app.prompter.answer(Answer::Yes);
+    click("cmd_Change");
+    EXPECT_EQ(app.prompter.last().title, "Change");
+    EXPECT_EQ(app.prompter.last().text, "You are sure you want \nto change the contents \nof memory cell   005");
+    EXPECT_EQ(app.takeSent(), expected);
+    EXPECT_EQ(app.sim().reg(1, 0x9C + 5), 50) << "squelch kept";
+    EXPECT_TRUE(w->isEnabled());
+}
+
+TEST_F(MemManTest, EditedPanelIsMarkedAndChangeStoresIt) {
+    fetch();
+    pickLine(0);
+    EXPECT_FALSE(get("lbl_Cell")->property("edited").toBool());
+    spin("spn_mod", true);  // AM -> Syn
+    spin("spn_scn", true);  // incl -> excl
+    EXPECT_EQ(text("lbl_mod"), "Syn");
+    EXPECT_EQ(text("lbl_scn"), "excl");
+    EXPECT_TRUE(get("lbl_Cell")->property("edited").toBool());
+    app.prompter.answer(Answer::Yes);
+    click("cmd_Change");
+    EXPECT_EQ(app.sim().reg(2, 3), 0x80 | 0x30 | 2);
+    EXPECT_EQ(list()->item(0)->text().toStdString(), "  000 Syn 6.0k +0.0k  00   excl  05974.999");
+    EXPECT_EQ(list()->currentRow(), 0);
+    EXPECT_FALSE(get("lbl_Cell")->property("edited").toBool());
+
+    // The cell spin shows another channel and clears the marker; it wraps.
+    spin("spn_bwi", false);
+    spin("spn_Cell", false);
+    EXPECT_EQ(text("lbl_Cell"), "099");
+    EXPECT_EQ(list()->currentRow(), 99);
+    EXPECT_FALSE(get("lbl_Cell")->property("edited").toBool());
+    spin("spn_Cell", true);
+    EXPECT_EQ(text("lbl_Cell"), "000");
+}
+
+TEST_F(MemManTest, FrequencyDigitsClampThroughTheWidgets) {
+    fetch();
+    app.ctx.memoryTable[30] = {29999.999, 1, 1, 0, 0, 0};
+    w->ShowMemoryChannel(30);
+    EXPECT_EQ(digits(), "29999999");
+    spin("spn_frq7", true);
+    EXPECT_EQ(digits(), "32016000");
+    spin("spn_frq0", true);  // 32,016.001 is above the top again
+    EXPECT_EQ(digits(), "32016000");
+    spin("spn_frq7", true);  // 3 -> 0: 02,016.000
+    EXPECT_EQ(digits(), "02016000");
+}
+
+TEST_F(MemManTest, ModeChangeToCwTurnsTheSquelchColumnIntoTheBfo) {
+    fetch();
+    app.ctx.memoryTable[40] = {7010.0, 4, 1, 0, 253, 0};
+    w->ShowMemoryChannel(40);
+    EXPECT_EQ(get<QLabel>("cap_sql")->text(), "Bfo");
+    EXPECT_EQ(text("lbl_sql"), "-0.1k");
+    spin("spn_mod", false);  // Data -> NFM: 253 held at 150
+    EXPECT_EQ(get<QLabel>("cap_sql")->text(), "Sql");
+    EXPECT_EQ(text("lbl_sql"), "99");
+}
+
+TEST_F(MemManTest, DeleteEmptiesTheChannelAfterItsQuestion) {
+    fetch();
+    pickLine(20);
+    click("cmd_Del");  // no answer: "No"
+    EXPECT_EQ(app.takeSent(), "");
+    EXPECT_EQ(app.prompter.last().title, "Delete");
+    EXPECT_EQ(app.prompter.last().text, "You really want to empty\nmemory cell   020");
+    app.prompter.answer(Answer::Yes);
+    click("cmd_Del");
+    EXPECT_EQ(app.takeSent(), "52 35 40 10 30 60 30 6E 3B 66 52 3A 44 11 30 60");
+    EXPECT_TRUE(list()->item(20)->text().endsWith("  00010.000"));
+    EXPECT_EQ(list()->currentRow(), 20);
+}
+
+TEST_F(MemManTest, QuestionsAnsweredNoChangeNothing) {
+    fetch();
+    pickLine(5);
+    spin("spn_mod", true);
+    const MemoryChannel before = app.ctx.memoryTable[5];
+    const struct {
+        const char* button;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {"cmd_Change", "Change", "You are sure you want \nto change the contents \nof memory cell   005"},
+        {"cmd_Dump", "Dump", "You want to dump the current receiver\nstatus in memory cell   005"},
+        {"cmd_VfoB", "Load VFO B", "You want to load VFO B with the \ncontents of memory cell   005"},
+        {"cmd_Del", "Delete", "You really want to empty\nmemory cell   005"},
+    };
+    for (const auto& c : cases) {
+        for (Answer a : {Answer::No, Answer::Cancel}) {
+            app.prompter.answer(a);
+            click(c.button);
+            EXPECT_EQ(app.prompter.last().title, c.title);
+            EXPECT_EQ(app.prompter.last().text, c.text);
+            EXPECT_EQ(app.prompter.last().icon, PromptIcon::Question);
+            EXPECT_EQ(app.takeSent(), "") << c.button;
+        }
+    }
+    EXPECT_EQ(app.ctx.memoryTable[5], before);
+    EXPECT_EQ(list()->item(5)->text(), "  005 Syn 6.0k +0.1k  33   incl  09650.000");
+}
+
+TEST_F(MemManTest, DoubleClickRecallsTheStoredChannelNotTheEdits) {
+    fetch();
+    pickLine(12);
+    spin("spn_frq5", true);  // an edit not stored with "Change"
+    pickLine(12, true);
+    const QString sent = app.takeSent();
+    EXPECT_TRUE(sent.startsWith("50 34 4D 30 6C 24")) << qPrintable(sent);
+    EXPECT_NEAR(app.sim().tunedKhz(), 4840.0, 0.01);
+}
+
+TEST_F(MemManTest, DumpAndVfoBActOnTheShownChannel) {
+    fetch();
+    app.sim().setFrequencyWord(0, 0x1A, 7030.0);
+    app.sim().setReg(0, 0x1D, 7);
+    pickLine(9);  // an excluded channel
+    app.prompter.answer(Answer::Yes);
+    click("cmd_Dump");
+    EXPECT_NEAR(app.ctx.memoryTable[9].FrequencyKhz, 7030.0, 0.01);
+    EXPECT_TRUE(list()->item(9)->text().contains("incl")) << "the list shows the scan bit the receiver got";
+    EXPECT_TRUE(w->isEnabled());
+
+    app.takeSent();
+    app.prompter.answer(Answer::Yes);
+    click("cmd_VfoB");
+    EXPECT_TRUE(app.takeSent().startsWith("50 3A 41"));
+}
+
+TEST_F(MemManTest, SaveAsWritesTheFileThroughTheChooser) {
+    fetch();
+    app.chooser.chooseSave(QStringLiteral("mem_w.txt"));
+    click("cmd_Save");
+    const auto r = textfile::readLines(app.path("MEM", "mem_w.txt"));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.lines.size(), 100);
+    EXPECT_EQ(r.lines[50], "050 0 0 000 000 0 32016.000");
+    EXPECT_EQ(app.ctx.files.fileName(FileKind::Memory), "mem_w.txt");
+    EXPECT_EQ(app.prompter.last().title, "Memory Management");
+}
+
+TEST_F(MemManTest, AShortFileLoadsAndItsLastChannelIsStillShownAndEdited) {
+    QStringList lines;
+    for (int i = 0; i < 99; ++i) lines << MemoryFileLine(i, {6000.0 + i, 1, 3, 0, 10, 0});
+    ASSERT_TRUE(textfile::writeLines(app.path("MEM", "MEM_99.TXT"), lines));
+    QStringList during;
+    QObject::connect(list()->model(), &QAbstractItemModel::rowsInserted, w.get(), [&](const QModelIndex&, int first) {
+        if (first == 0)
+            for (const char* l : {"lbl_mod", "lbl_bwi", "lbl_pbs", "lbl_sql", "lbl_scn"}) during << text(l);
+    });
+    app.chooser.chooseOpen(QStringLiteral("MEM_99.TXT"));
+    click("cmd_Load");
+    EXPECT_EQ(during, (QStringList{"<<==", " Load", "ing   ", "Rx", "mem"}));
+    EXPECT_EQ(list()->count(), 99);
+    ASSERT_EQ(app.prompter.prompts.size(), 2);
+    EXPECT_EQ(app.prompter.prompts[0].text, "Unexpected end of fileat memory cell 99");
+    EXPECT_EQ(app.prompter.prompts[1].text, "The file MEM_99.TXT is now\nloaded in the AR7030 memory\nand the program is updated");
+    editingEnabled(true);
+    EXPECT_EQ(text("lbl_Cell"), "000");
+
+    spin("spn_Cell", false);  // channel 99 has no line
+    EXPECT_EQ(text("lbl_Cell"), "099");
+    EXPECT_EQ(list()->selectedItems().size(), 0);
+    spin("spn_frq4", true);  // 00,010.000
+    EXPECT_EQ(digits(), "00010000");
+    spin("spn_mod", true);
+    app.prompter.answer(Answer::Yes);
+    app.takeSent();
+    click("cmd_Change");
+    EXPECT_EQ(app.ctx.memoryTable[99].Mode, 1);
+    EXPECT_EQ(app.ctx.memoryTable[99].FrequencyKhz, 10.0);
+    EXPECT_TRUE(app.takeSent().startsWith("52 38 4C 11"));
+    EXPECT_EQ(list()->count(), 99);
+}
