@@ -43,6 +43,8 @@ void addStationCommands(CliCommands& commands);
 void addSpectrumCommands(CliCommands& commands);
 void addSettingsCommands(CliCommands& commands);
 void addTrackingCommands(CliCommands& commands);
+void addMemoryCommands(CliCommands& commands);
+void addTimersCommands(CliCommands& commands);
 
 // Argument helpers: a frequency in the tunable range, else the system's
 // range message as a CliError; a whole number within bounds.

@@ -25,6 +25,8 @@ CliCommands allCommands() {
     addSpectrumCommands(c);
     addSettingsCommands(c);
     addTrackingCommands(c);
+    addMemoryCommands(c);
+    addTimersCommands(c);
     return c;
 }
 
