@@ -19,6 +19,12 @@ void continueFields(QString& record, const QString& before) {
     if (record.at(17) == u'.') record.replace(17, 18, before.mid(17, 18));
 }
 
+// A text cell of a grid row: the field as it stands, but a TAB in it
+// becomes a space, since TAB separates the row's cells.
+QString textCell(const QString& record, int start, int len) {
+    return slice(record, start, len).replace(Tab, u' ');
+}
+
 }  // namespace
 
 QString makeRecord(const QString& line) { return textfile::padTo(line, RecordWidth); }
@@ -67,7 +73,7 @@ FrequencyCells parseFrequencyList(const QString& list) {
 QString bdxcRow(const QString& record) {
     const QString r = makeRecord(record);
     const FrequencyCells f = parseFrequencyList(slice(r, 48, 52));
-    QStringList cells{slice(r, 0, 16), slice(r, 17, 17), slice(r, 35, 9)};
+    QStringList cells{textCell(r, 0, 16), textCell(r, 17, 17), textCell(r, 35, 9)};
     for (int i = 0; i < 7; ++i) cells << f[size_t(i)];
     cells << QStringLiteral("1210");
     return cells.join(Tab);
@@ -76,9 +82,9 @@ QString bdxcRow(const QString& record) {
 QString ownRow(const QString& record) {
     const QString r = makeRecord(record);
     const FrequencyCells f = parseFrequencyList(slice(r, 50, 50));
-    QStringList cells{slice(r, 0, 19), slice(r, 20, 3), slice(r, 24, 3), slice(r, 28, 9)};
+    QStringList cells{textCell(r, 0, 19), textCell(r, 20, 3), textCell(r, 24, 3), textCell(r, 28, 9)};
     for (const QString& c : f) cells << c;
-    cells << QString() << slice(r, 38, 4);
+    cells << QString() << textCell(r, 38, 4);
     return cells.join(Tab);
 }
 

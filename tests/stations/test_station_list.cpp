@@ -151,6 +151,18 @@ TEST(Rows, OwnRowHasFourteenCells) {
     EXPECT_EQ(c[13], "3125");
 }
 
+TEST(Rows, ATabInAFieldDoesNotShiftTheCells) {
+    const QStringList b = cells(bdxcRow(bdxLine("Radio\tA", "Eng\tlish", "1200", "1300", "9400")));
+    ASSERT_EQ(b.size(), 11);
+    EXPECT_EQ(b[0], "Radio A         ");
+    EXPECT_EQ(b[3], " 9400");
+    EXPECT_EQ(b[10], "1210");
+    const QStringList o = cells(ownRow(ownLine("One\tTwo", "a\tb", "c", "d", "1\t10", "9400")));
+    ASSERT_EQ(o.size(), 14);
+    EXPECT_EQ(o[0], "One Two            ");
+    EXPECT_EQ(o[13], "1 10");
+}
+
 TEST(Rows, LineOver100CharactersLosesItsTail) {
     const QString line = bdxLine("X", "Y", "0100", "0200", QString(47, ' ') + "9400,") + "5000";
     ASSERT_EQ(line.size(), 104);
