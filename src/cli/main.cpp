@@ -26,6 +26,7 @@ CliCommands allCommands() {
     addSettingsCommands(c);
     addTrackingCommands(c);
     addMemoryCommands(c);
+    addMemoryCommands(c);
     addTimersCommands(c);
     return c;
 }
