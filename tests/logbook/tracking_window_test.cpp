@@ -5,9 +5,14 @@
 #include "logbook/ilg_fixture.h"
 #include "logbook/tracking_search.h"
 #include "logbook/tracking_window.h"
+#include "link/serial_channel.h"
 #include "support/app_fixture.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -272,4 +277,51 @@ TEST_F(TrackingTest, SilentReceiverStillLoadsTheFile) {
     EXPECT_EQ(w->windowTitle(), QString("Tracking mode active with ILGADATA.ftl /  7 records"));
     EXPECT_TRUE(find<QLineEdit>("txt_cr")->isVisibleTo(w));
     EXPECT_TRUE(find<QWidget>("spn_frtr")->isEnabled());
+}
+
+namespace {
+QString simProgram() {
+    const QString dir = qEnvironmentVariable("LUMIVALE_BIN_DIR");
+    if (!dir.isEmpty()) return QDir(dir).filePath("ar7030-sim");
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath("../../bin/ar7030-sim"));
+}
+}  // namespace
+
+// The whole path: the window tunes and reads ar7030-sim on a pseudo-terminal
+// through the serial port.
+TEST(TrackingOnSerial, EnterTunesTheSimulatorAndTheListFollows) {
+    if (!QFileInfo(simProgram()).isExecutable()) GTEST_SKIP() << "ar7030-sim not built";
+    QProcess sim;
+    sim.start(simProgram(), QStringList());
+    ASSERT_TRUE(sim.waitForStarted(10000));
+    QDeadlineTimer deadline(10000);
+    while (!sim.canReadLine() && !deadline.hasExpired()) sim.waitForReadyRead(100);
+    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    ASSERT_FALSE(device.isEmpty());
+
+    TestApp app;
+    SerialChannel serial;
+    QString error;
+    ASSERT_TRUE(serial.open(device, &error)) << error.toStdString();
+    app.ctx.link.setChannel(&serial);
+    app.ctx.link.setTimeoutMs(3000);
+    app.ctx.UtcText = "21 Dec 2026  12:00";
+    ASSERT_TRUE(textfile::writeLines(app.path("ZU2DA", "ILGSDATA.ftl"), kBand));
+    {
+        TrackingWindow w(app.ctx);
+        w.openWindow();
+        app.chooser.chooseOpen(QString("ILGSDATA.ftl"));
+        QTest::mouseClick(w.findChild<QPushButton*>("cmd_Load"), Qt::LeftButton);
+        EXPECT_TRUE(w.windowTitle().startsWith("Tracking mode active with ILGSDATA.ftl"));
+        auto* arf = w.findChild<QLineEdit*>("txt_arf");
+        arf->setText("9410");
+        QTest::keyClick(arf, Qt::Key_Return);
+        EXPECT_EQ(arf->text(), QString("9410.00"));
+        QTest::mouseClick(w.findChild<QRadioButton*>("opt_hial1"), Qt::LeftButton);
+        EXPECT_EQ(w.findChild<QLabel*>("lbl_fr0")->text().left(8), QString("09409.50"));
+        EXPECT_EQ(w.findChild<QLabel*>("lbl_fr2")->text().left(8), QString("= = = = "));
+    }
+    app.ctx.link.setChannel(nullptr);
+    sim.terminate();
+    EXPECT_TRUE(sim.waitForFinished(10000));
 }
