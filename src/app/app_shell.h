@@ -1,0 +1,27 @@
+#pragma once
+// What the program's own windows (start-up, main window, setup) share
+// beyond the application context: the serial port, how the port was
+// chosen for this run, the settings file read at start, and how the
+// program ends.
+
+#include "app/context.h"
+#include "app/receiver_port.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <functional>
+
+struct AppShell {
+    AppShell(AppContext& ctx, ReceiverPort& port) : ctx(ctx), port(port) {}
+
+    AppContext& ctx;
+    ReceiverPort& port;
+    // Set by --serial or --simulate: the device this run uses whatever the
+    // COM port setting says (shown in the setup dialog).
+    QString deviceOverride;
+    // The settings file read at start; Save writes it too, so the next
+    // start finds the same settings.
+    QString startupSettingsFile;
+    // Ends the program at once (tests replace it).
+    std::function<void()> quit = [] { QCoreApplication::exit(0); };
+};

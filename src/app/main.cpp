@@ -1,0 +1,100 @@
+// lumivale: the desktop program. The start-up window, then the receiver's
+// control panel and every window opened from its menus.
+#include "app/about_window.h"
+#include "app/app_shell.h"
+#include "app/data_folder.h"
+#include "app/receiver_port.h"
+#include "app/rxctrl_window.h"
+#include "app/welcome2_window.h"
+#include "common/clock.h"
+#include "common/dialog_prompter.h"
+#include "link/connection.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTimer>
+#include <memory>
+
+#ifdef LUMIVALE_DIALOG_CHOOSER
+#include "files/dialog_file_chooser.h"
+#else
+#include "app/no_chooser.h"
+#endif
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lumivale"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMIVALE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("lumivale"));
+    // The program ends only through its exit sequences.
+    app.setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser args;
+    args.setApplicationDescription(QStringLiteral("Lumivale: the AR7030 receiver's front panel and the "
+                                                  "shortwave listener's tools."));
+    args.addHelpOption();
+    args.addVersionOption();
+    const QCommandLineOption simulate(QStringLiteral("simulate"),
+                                      QStringLiteral("Use the built-in simulated receiver instead of a serial port."));
+    const QCommandLineOption serial(QStringLiteral("serial"),
+                                    QStringLiteral("Use DEVICE for the receiver, whatever COM port SetUp names, "
+                                                   "for this run (for example /dev/ttyUSB0)."),
+                                    QStringLiteral("DEVICE"));
+    args.addOption(simulate);
+    args.addOption(serial);
+    args.process(app);
+
+    SystemClock clock;
+    DialogPrompter prompter;
+#ifdef LUMIVALE_DIALOG_CHOOSER
+    std::unique_ptr<DialogFileChooser> chooser = makeDialogFileChooser();
+#else
+    auto chooser = std::make_unique<NoChooser>(prompter);
+#endif
+    AppContext ctx(prompter, clock, *chooser);
+#ifdef LUMIVALE_DIALOG_CHOOSER
+    chooser->attach(ctx);
+#endif
+
+    datafolder::StartupSettings startup;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        startup = datafolder::loadAtStartup(QDir::currentPath(), datafolder::defaultDataFolder(),
+                                            datafolder::sampleFolder());
+        QApplication::restoreOverrideCursor();
+    }
+    ctx.settings = startup.settings;
+
+    ConnectionOptions base;
+    base.simulate = args.isSet(simulate);
+    base.device = args.value(serial);
+    base.clock = &clock;
+    ReceiverPort port(ctx.link, [base](int commPort, QString* error) {
+        ConnectionOptions o = base;
+        o.commPort = commPort;
+        return openConnection(o, error);
+    });
+
+    AppShell shell(ctx, port);
+    shell.startupSettingsFile = startup.path;
+    if (base.simulate || !base.device.isEmpty()) shell.deviceOverride = connectionDevice(base);
+
+    Welcome2Window welcome(shell);
+    std::unique_ptr<RxCtrlWindow> main;
+    QObject::connect(&welcome, &Welcome2Window::goRequested, [&] {
+        main = std::make_unique<RxCtrlWindow>(shell);
+        centreOnScreen(main.get());
+        main->show();
+        // The start-up sequence runs once the panel is on the screen.
+        QTimer::singleShot(0, main.get(), [&] { main->load(); });
+    });
+    welcome.show();
+    if (!startup.message.isEmpty())
+        prompter.tell(QStringLiteral("Lumivale"), startup.message,
+                      startup.problem ? PromptIcon::Warning : PromptIcon::Information);
+
+    const int rc = app.exec();
+    main.reset();
+    return rc;
+}

@@ -1,0 +1,246 @@
+#include "app/panel_widgets.h"
+
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace panelstyle {
+QString windowSheet() {
+    return QStringLiteral(
+        "QMainWindow, QDialog, #panelBody { background: #23272c; }"
+        "QGroupBox { color: #b8c2cc; font-weight: bold; border: 1px solid #4a525b; border-radius: 6px;"
+        "  margin-top: 10px; padding: 6px 6px 6px 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }"
+        "QLabel[role=\"caption\"] { color: #8d98a3; font-size: 9px; }"
+        "QTableWidget { background: transparent; border: none; outline: 0; }"
+        "QLineEdit#txt_freqa, QLineEdit#txt_freqb { background: #0a120e; color: #ffb347;"
+        "  border: 2px solid #11181a; border-radius: 4px; font-family: monospace; padding: 2px 6px;"
+        "  selection-background-color: #ffb347; selection-color: #0a120e; }"
+        "QLineEdit#txt_freqa { font-size: 30px; font-weight: bold; }"
+        "QLineEdit#txt_freqb { font-size: 18px; color: #d9963c; }"
+        "QToolButton { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #4a5058, stop:1 #343940);"
+        "  color: #e6e9ec; border: 1px solid #15181b; border-radius: 3px; }"
+        "QToolButton:hover { color: #ffd08a; }"
+        "QToolButton:pressed { background: #ffb347; color: #0a120e; }"
+        "QToolButton:disabled { color: #5a6168; }"
+        "QMenuBar { background: #1b1e22; color: #d6dbe0; }"
+        "QMenuBar::item:selected { background: #3b4148; }"
+        "QMenuBar::item:disabled { color: #5a6168; }"
+        "QMenu { background: #2a2f35; color: #e6e9ec; border: 1px solid #4a525b; }"
+        "QMenu::item:selected { background: #ffb347; color: #0a120e; }"
+        "QMenu::item:disabled { color: #6a7178; }"
+        "QMenu::separator { height: 1px; background: #4a525b; margin: 3px 6px; }"
+        "QStatusBar { background: #1b1e22; color: #ffb347; }");
+}
+}  // namespace panelstyle
+
+// ---- PanelGrid ----
+
+namespace {
+// Paints each cell as a key; an empty cell is a blank slot in the panel.
+class KeyDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(option.rect).adjusted(1.5, 1.5, -1.5, -1.5);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const bool hover = option.state & QStyle::State_MouseOver;
+        const bool enabled = option.state & QStyle::State_Enabled;
+        if (text.trimmed().isEmpty()) {
+            p->setPen(QPen(QColor(0x1a, 0x1d, 0x21), 1));
+            p->setBrush(QColor(0x20, 0x24, 0x28));
+            p->drawRoundedRect(r, 3, 3);
+        } else {
+            QLinearGradient g(r.topLeft(), r.bottomLeft());
+            g.setColorAt(0, hover && enabled ? QColor(0x62, 0x69, 0x72) : QColor(0x4c, 0x52, 0x5a));
+            g.setColorAt(1, hover && enabled ? QColor(0x46, 0x4c, 0x54) : QColor(0x33, 0x38, 0x3e));
+            p->setPen(QPen(QColor(0x12, 0x14, 0x17), 1));
+            p->setBrush(g);
+            p->drawRoundedRect(r, 3, 3);
+            p->setPen(QColor(255, 255, 255, 28));
+            p->drawLine(r.topLeft() + QPointF(3, 1), r.topRight() + QPointF(-3, 1));
+            p->setPen(!enabled ? QColor(0x6a, 0x71, 0x78) : hover ? panelstyle::Glow : panelstyle::KeyText);
+            p->setFont(option.font);
+            p->drawText(r, Qt::AlignCenter, text.trimmed());
+        }
+        p->restore();
+    }
+};
+}  // namespace
+
+PanelGrid::PanelGrid(const QString& name, int rows, int columns, int cellWidth, int cellHeight, QWidget* parent)
+    : QTableWidget(rows, columns, parent) {
+    setObjectName(name);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(8);
+    verticalHeader()->setMinimumSectionSize(8);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    for (int c = 0; c < columns; ++c) setColumnWidth(c, cellWidth);
+    for (int r = 0; r < rows; ++r) setRowHeight(r, cellHeight);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setShowGrid(false);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setItemDelegate(new KeyDelegate(this));
+    setFixedSize(columns * cellWidth, rows * cellHeight);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) setCaption(r, c, QString());
+    connect(this, &QTableWidget::cellClicked, this, &PanelGrid::picked);
+}
+
+void PanelGrid::setCaption(int row, int column, const QString& text) {
+    auto* it = item(row, column);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setFlags(Qt::ItemIsEnabled);
+        it->setTextAlignment(Qt::AlignCenter);
+        setItem(row, column, it);
+    }
+    it->setText(text);
+}
+
+QString PanelGrid::caption(int row, int column) const {
+    const auto* it = item(row, column);
+    return it ? it->text() : QString();
+}
+
+QPoint PanelGrid::cellCentre(int row, int column) const {
+    return visualItemRect(item(row, column)).center();
+}
+
+// ---- PanelLabel ----
+
+PanelLabel::PanelLabel(FrontPanel& panel, PanelControl control, QWidget* parent)
+    : QLabel(parent), panel_(panel), control_(control) {
+    setObjectName(panelControlName(control));
+    setAlignment(Qt::AlignCenter);
+    setMinimumHeight(22);
+    QFont f(QStringLiteral("monospace"));
+    f.setStyleHint(QFont::Monospace);
+    f.setBold(true);
+    f.setPixelSize(13);
+    setFont(f);
+    setText(panel.text(control));
+    applyLook(panel.look(control));
+    connect(&panel, &FrontPanel::changed, this, [this](PanelControl c) {
+        if (c != control_) return;
+        setText(panel_.text(c));
+        applyLook(panel_.look(c));
+    });
+}
+
+void PanelLabel::applyLook(LabelLook look) {
+    // Normal: lit digits on the display glass; inverted: the colours
+    // exchanged; greyed: disabled and drawn in the window's background.
+    QString sheet;
+    switch (look) {
+    case LabelLook::Normal:
+        sheet = "color: #ffb347; background: #0a120e; border: 1px solid #11181a; border-radius: 3px;";
+        break;
+    case LabelLook::Inverted:
+        sheet = "color: #0a120e; background: #ffb347; border: 1px solid #11181a; border-radius: 3px;";
+        break;
+    case LabelLook::Greyed:
+        sheet = "color: #23272c; background: #23272c; border: 1px solid #23272c; border-radius: 3px;";
+        break;
+    }
+    setStyleSheet(sheet);
+    setEnabled(look != LabelLook::Greyed);
+}
+
+void PanelLabel::mousePressEvent(QMouseEvent* e) { e->accept(); }
+
+void PanelLabel::mouseDoubleClickEvent(QMouseEvent* e) {
+    e->accept();
+    emit doubleClicked();
+}
+
+// ---- FreqBox ----
+
+FreqBox::FreqBox(const QString& name, QWidget* parent) : QLineEdit(parent) {
+    setObjectName(name);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void FreqBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    e->accept();
+    clear();
+    emit emptied();
+}
+
+// ---- SpinButtons ----
+
+SpinButtons::SpinButtons(const QString& name, QWidget* parent) : QWidget(parent) {
+    setObjectName(name);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(2);
+    up_ = new QToolButton(this);
+    up_->setObjectName(QStringLiteral("up"));
+    up_->setArrowType(Qt::UpArrow);
+    down_ = new QToolButton(this);
+    down_->setObjectName(QStringLiteral("down"));
+    down_->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up_, down_}) {
+        b->setFixedSize(26, 22);
+        b->setFocusPolicy(Qt::NoFocus);
+        box->addWidget(b);
+    }
+    connect(up_, &QToolButton::clicked, this, &SpinButtons::up);
+    connect(down_, &QToolButton::clicked, this, &SpinButtons::down);
+}
+
+// ---- ClickArea ----
+
+ClickArea::ClickArea(const QString& name, const QString& tip, QWidget* parent) : QWidget(parent) {
+    setObjectName(name);
+    setToolTip(tip);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void ClickArea::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) pressed_ = true;
+    e->accept();
+    update();
+}
+
+void ClickArea::mouseReleaseEvent(QMouseEvent* e) {
+    const bool was = pressed_;
+    pressed_ = false;
+    update();
+    if (was && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+}
+
+void ClickArea::enterEvent(QEnterEvent*) {
+    hover_ = true;
+    update();
+}
+
+void ClickArea::leaveEvent(QEvent*) {
+    hover_ = false;
+    update();
+}
+
+void ClickArea::paintEvent(QPaintEvent*) {
+    if (!hover_ && !pressed_) return;
+    // A soft glow over the key under the pointer.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor c = panelstyle::Glow;
+    c.setAlpha(pressed_ ? 70 : 22);
+    p.setPen(QPen(panelstyle::Glow, 1.5));
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+}

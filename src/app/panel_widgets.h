@@ -1,0 +1,113 @@
+#pragma once
+// The small widgets of the receiver front panel: key grids, display
+// labels, frequency boxes, spin buttons and the click areas of a picture.
+
+#include "link/front_panel.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QWidget>
+
+class QToolButton;
+
+// The panel's colours, one place for every window of the program.
+namespace panelstyle {
+inline const QColor Background{0x23, 0x27, 0x2c};  // the window's background
+inline const QColor FrameText{0xb8, 0xc2, 0xcc};
+inline const QColor Display{0x0a, 0x12, 0x0e};     // LCD glass
+inline const QColor Glow{0xff, 0xb3, 0x47};        // LCD digits (amber)
+inline const QColor Key{0x3b, 0x41, 0x48};
+inline const QColor KeyText{0xe6, 0xe9, 0xec};
+// The style sheet of a main-panel window: frames, keys, boxes.
+QString windowSheet();
+}  // namespace panelstyle
+
+// A grid of keys: fixed cell size, no headers, no scrolling; a click on a
+// cell is a pick.
+class PanelGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    PanelGrid(const QString& name, int rows, int columns, int cellWidth, int cellHeight,
+              QWidget* parent = nullptr);
+    void setCaption(int row, int column, const QString& text);
+    QString caption(int row, int column) const;
+    // The centre of a cell in viewport coordinates (for clicks).
+    QPoint cellCentre(int row, int column) const;
+
+signals:
+    void picked(int row, int column);
+};
+
+// A display label bound to one control of the front panel: it shows the
+// panel's text and look and follows its changes.
+class PanelLabel : public QLabel {
+    Q_OBJECT
+public:
+    PanelLabel(FrontPanel& panel, PanelControl control, QWidget* parent = nullptr);
+    void applyLook(LabelLook look);
+
+signals:
+    void doubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;  // a label is a control, not background
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    FrontPanel& panel_;
+    PanelControl control_;
+};
+
+// A frequency box: Enter is handled by the window (returnPressed); a
+// double-click empties it.
+class FreqBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit FreqBox(const QString& name, QWidget* parent = nullptr);
+
+signals:
+    void emptied();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+};
+
+// A spin button: two arrow keys, up and down (objectNames "up", "down").
+class SpinButtons : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpinButtons(const QString& name, QWidget* parent = nullptr);
+    QToolButton* upButton() const { return up_; }
+    QToolButton* downButton() const { return down_; }
+
+signals:
+    void up();
+    void down();
+
+private:
+    QToolButton* up_;
+    QToolButton* down_;
+};
+
+// A transparent click area laid over a drawn picture.
+class ClickArea : public QWidget {
+    Q_OBJECT
+public:
+    ClickArea(const QString& name, const QString& tip, QWidget* parent);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    bool hover_ = false;
+    bool pressed_ = false;
+};

@@ -1,0 +1,445 @@
+// The main window: layout, menus, clock caption, busy state and the
+// window's lifecycle. The handlers are in rxctrl_actions.cpp.
+#include "app/rxctrl_window.h"
+
+#include "app/about_window.h"
+#include "app/app_shell.h"
+#include "app/clock_texts.h"
+#include "app/desktop_launch.h"
+#include "app/panel_widgets.h"
+#include "app/setup_dialog.h"
+#include "app/window_registry.h"
+#include "common/ui_guards.h"
+#include "link/tables.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The window's body: a click that reaches it hit no control.
+class PanelBody : public QWidget {
+public:
+    std::function<void()> onClick;
+    PanelBody() { setObjectName(QStringLiteral("panelBody")); }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        e->accept();
+        if (e->button() == Qt::LeftButton && onClick) onClick();
+    }
+};
+
+// A frame whose empty parts belong to the window's background.
+class PanelFrame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { e->ignore(); }
+};
+
+QLabel* caption(const QString& text, int width = 0) {
+    auto* l = new QLabel(text);
+    l->setProperty("role", "caption");
+    l->setAlignment(Qt::AlignCenter);
+    if (width > 0) l->setFixedWidth(width);
+    return l;
+}
+
+constexpr int KeyH = 26;
+
+}  // namespace
+
+RxCtrlWindow::RxCtrlWindow(AppShell& shell, QWidget* parent)
+    : QMainWindow(parent), shell_(shell), ctx_(shell.ctx) {
+    setObjectName(QStringLiteral("rxctrl"));
+    setWindowTitle(QString::fromLatin1(DesignCaption));
+    setStyleSheet(panelstyle::windowSheet());
+
+    auto* body = new PanelBody;
+    body->onClick = [this] { backgroundClicked(); };
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(10, 8, 10, 8);
+    col->setSpacing(8);
+    col->addWidget(buildFrequencyFrame());
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(buildRfFrame());
+    row->addWidget(buildIfFrame());
+    row->addWidget(buildModeFrame());
+    row->addWidget(buildAfFrame());
+    col->addLayout(row);
+    setCentralWidget(body);
+
+    buildMenus();
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("lbl_status"));
+    statusBar()->addWidget(status_, 1);
+    statusBar()->setSizeGripEnabled(false);
+
+    connect(&ctx_.panel, &FrontPanel::busyChanged, this, &RxCtrlWindow::setBusy);
+    connect(&ctx_.link, &ReceiverLink::receiverSilent, this, &RxCtrlWindow::showSilence);
+    connect(&ctx_.panel, &FrontPanel::changed, this, [this](PanelControl c) {
+        if (c == PanelControl::FreqA) freqA_->setText(ctx_.panel.text(c));
+        if (c == PanelControl::FreqB) freqB_->setText(ctx_.panel.text(c));
+    });
+
+    showtime_.setObjectName(QStringLiteral("Showtime"));
+    showtime_.setInterval(5000);
+    connect(&showtime_, &QTimer::timeout, this, &RxCtrlWindow::Showtime);
+    showtime_.start();
+
+    adjustSize();
+    setFixedSize(size());
+    ctx_.mainWindow = this;
+}
+
+QWidget* RxCtrlWindow::buildFrequencyFrame() {
+    fraFreq_ = new PanelFrame(QStringLiteral("Frequency/Step=5"));
+    fraFreq_->setObjectName(QStringLiteral("fra_freq"));
+    auto* row = new QHBoxLayout(fraFreq_);
+    row->setSpacing(12);
+
+    // The two boxes: A (working frequency) large, B below it.
+    auto* boxes = new QGridLayout;
+    boxes->setHorizontalSpacing(6);
+    boxes->setVerticalSpacing(4);
+    freqA_ = new FreqBox(QStringLiteral("txt_freqa"));
+    freqA_->setFixedSize(250, 50);
+    freqB_ = new FreqBox(QStringLiteral("txt_freqb"));
+    freqB_->setFixedSize(250, 34);
+    freqA_->setText(ctx_.panel.text(PanelControl::FreqA));
+    freqB_->setText(ctx_.panel.text(PanelControl::FreqB));
+    QFont bold = freqA_->font();
+    bold.setBold(true);
+    freqA_->setFont(bold);
+    boxes->addWidget(caption(QStringLiteral("VFO A  kHz")), 0, 0, Qt::AlignLeft);
+    boxes->addWidget(freqA_, 1, 0);
+    boxes->addWidget(caption(QStringLiteral("VFO B  kHz")), 2, 0, Qt::AlignLeft);
+    boxes->addWidget(freqB_, 3, 0);
+    spnSwap_ = new SpinButtons(QStringLiteral("spn_swap"));
+    spnSwap_->upButton()->setToolTip(QStringLiteral("Copy A=>B"));
+    spnSwap_->downButton()->setToolTip(QStringLiteral("Swap A and B"));
+    boxes->addWidget(spnSwap_, 1, 1, 3, 1, Qt::AlignVCenter);
+    boxes->addWidget(caption(QStringLiteral("A=>B\nA<>B")), 1, 2, 3, 1, Qt::AlignVCenter);
+    row->addLayout(boxes);
+    row->addStretch(1);
+
+    // The clocks the listener logs by, kept by the clock tick.
+    auto* clocks = new QVBoxLayout;
+    clocks->setSpacing(3);
+    clocks->addStretch(1);
+    for (QLabel** slot : {&clockLt_, &clockUtc_}) {
+        const bool utc = slot == &clockUtc_;
+        clocks->addWidget(caption(utc ? QStringLiteral("UTC") : QStringLiteral("LOCAL TIME")), 0, Qt::AlignLeft);
+        *slot = new QLabel(QStringLiteral("--"));
+        (*slot)->setObjectName(utc ? QStringLiteral("lbl_clockUTC") : QStringLiteral("lbl_clockLT"));
+        (*slot)->setFixedWidth(190);
+        (*slot)->setStyleSheet(QStringLiteral("color: #ffb347; background: #0a120e; font-family: monospace;"
+                                              "font-size: 15px; border: 1px solid #11181a; border-radius: 3px;"
+                                              "padding: 3px 8px;"));
+        clocks->addWidget(*slot);
+    }
+    clocks->addStretch(1);
+    row->addLayout(clocks);
+    row->addStretch(1);
+
+    auto* steps = new QVBoxLayout;
+    steps->setSpacing(2);
+    steps->addWidget(caption(QStringLiteral("TUNING STEP  kHz")));
+    grdCS_ = new PanelGrid(QStringLiteral("grd_CS"), 4, 4, 56, KeyH);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) grdCS_->setCaption(r, c, QString::fromLatin1(tables::StepCaption(r, c)));
+    steps->addWidget(grdCS_);
+    row->addLayout(steps);
+    auto* spin = new QVBoxLayout;
+    spin->addWidget(caption(QStringLiteral("TUNE")));
+    spnFreq_ = new SpinButtons(QStringLiteral("spn_freq"));
+    spnFreq_->upButton()->setToolTip(QStringLiteral("Tune up by the step"));
+    spnFreq_->downButton()->setToolTip(QStringLiteral("Tune down by the step"));
+    spin->addWidget(spnFreq_, 0, Qt::AlignHCenter);
+    spin->addStretch(1);
+    row->addLayout(spin);
+
+    connect(grdCS_, &PanelGrid::picked, this, &RxCtrlWindow::pickStep);
+    connect(freqA_, &QLineEdit::returnPressed, this, [this] { enterFrequency(true); });
+    connect(freqB_, &QLineEdit::returnPressed, this, [this] { enterFrequency(false); });
+    connect(freqA_, &FreqBox::emptied, this, [this] { emptyBox(true); });
+    connect(freqB_, &FreqBox::emptied, this, [this] { emptyBox(false); });
+    connect(spnFreq_, &SpinButtons::up, this, [this] { spinFrequency(+1); });
+    connect(spnFreq_, &SpinButtons::down, this, [this] { spinFrequency(-1); });
+    connect(spnSwap_, &SpinButtons::up, this, [this] { spinSwap(true); });
+    connect(spnSwap_, &SpinButtons::down, this, [this] { spinSwap(false); });
+    return fraFreq_;
+}
+
+QWidget* RxCtrlWindow::buildRfFrame() {
+    auto* frame = new PanelFrame(QStringLiteral("RF"));
+    frame->setObjectName(QStringLiteral("fra_RF"));
+    auto* col = new QVBoxLayout(frame);
+    col->setSpacing(3);
+    col->addWidget(caption(QStringLiteral("RF GAIN")));
+    auto* label = new PanelLabel(ctx_.panel, PanelControl::HF);
+    label->setFixedWidth(60);
+    col->addWidget(label, 0, Qt::AlignHCenter);
+    grdHF_ = new PanelGrid(QStringLiteral("grd_HF"), 7, 1, 60, KeyH);
+    for (int r = 0; r < 6; ++r) grdHF_->setCaption(r, 0, QString::fromLatin1(tables::RfGainTexts[r]));
+    col->addWidget(grdHF_, 0, Qt::AlignHCenter);
+    col->addStretch(1);
+    connect(grdHF_, &PanelGrid::picked, this, &RxCtrlWindow::pickRf);
+    return frame;
+}
+
+void RxCtrlWindow::fillFilterColumn() {
+    for (int r = 0; r < 6; ++r) grdMF_->setCaption(r, 0, ctx_.rx.IfTable().at(r, 0));
+}
+
+QWidget* RxCtrlWindow::buildIfFrame() {
+    constexpr int W = 46;
+    auto* frame = new PanelFrame(QStringLiteral("IF"));
+    frame->setObjectName(QStringLiteral("fra_IF"));
+    auto* col = new QVBoxLayout(frame);
+    col->setSpacing(3);
+    auto* captions = new QHBoxLayout;
+    auto* labels = new QHBoxLayout;
+    captions->setSpacing(0);
+    labels->setSpacing(0);
+    const char* names[] = {"FILTER", "AGC", "IF GAIN", "SQUELCH", "PASSBAND", "BFO"};
+    for (int i = 0; i < 6; ++i) {
+        const int width = i < 4 ? W : 2 * W;
+        captions->addWidget(caption(QString::fromLatin1(names[i]), width));
+        auto* label = new PanelLabel(ctx_.panel, mfLabel(i));
+        label->setFixedWidth(width - 4);
+        labels->addSpacing(2);
+        labels->addWidget(label);
+        labels->addSpacing(2);
+        if (i == 3) {
+            label->setToolTip(QStringLiteral("Double-click: squelch switch on or off"));
+            connect(label, &PanelLabel::doubleClicked, this, &RxCtrlWindow::squelchDoubleClicked);
+        }
+    }
+    col->addLayout(captions);
+    col->addLayout(labels);
+    grdMF_ = new PanelGrid(QStringLiteral("grd_MF"), 6, 8, W, KeyH);
+    fillFilterColumn();
+    for (int r = 0; r < 6; ++r) {
+        grdMF_->setCaption(r, 1, ctx_.rx.IfTable().at(r, 1));
+        grdMF_->setCaption(r, 2, ctx_.rx.IfTable().at(r, 2));
+        grdMF_->setCaption(r, 3, ctx_.rx.IfTable().at(r, 2));
+        for (int c = 4; c < 8; ++c) grdMF_->setCaption(r, c, tables::ShiftStep(r, c - 4));
+    }
+    col->addWidget(grdMF_);
+    col->addStretch(1);
+    connect(grdMF_, &PanelGrid::picked, this, &RxCtrlWindow::pickIf);
+    return frame;
+}
+
+QWidget* RxCtrlWindow::buildModeFrame() {
+    auto* frame = new PanelFrame(QStringLiteral("Mode"));
+    frame->setObjectName(QStringLiteral("fra_Mode"));
+    auto* col = new QVBoxLayout(frame);
+    col->setSpacing(3);
+    auto* captions = new QHBoxLayout;
+    captions->setSpacing(0);
+    captions->addWidget(caption(QStringLiteral("MODE"), 60));
+    captions->addWidget(caption(QStringLiteral("SET-UP"), 60));
+    col->addLayout(captions);
+    auto* labels = new QHBoxLayout;
+    labels->setSpacing(4);
+    auto* md = new PanelLabel(ctx_.panel, PanelControl::Md);
+    md->setFixedWidth(56);
+    auto* abc = new PanelLabel(ctx_.panel, PanelControl::ABC);
+    abc->setFixedWidth(56);
+    labels->addWidget(md);
+    labels->addWidget(abc);
+    col->addLayout(labels);
+    grdMd_ = new PanelGrid(QStringLiteral("grd_md"), 6, 2, 60, KeyH);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 2; ++c) grdMd_->setCaption(r, c, QString::fromLatin1(tables::ModeGridCaptions[r][c]));
+    col->addWidget(grdMd_);
+    col->addStretch(1);
+    connect(grdMd_, &PanelGrid::picked, this, &RxCtrlWindow::pickMode);
+    return frame;
+}
+
+QWidget* RxCtrlWindow::buildAfFrame() {
+    constexpr int W = 50;
+    auto* frame = new PanelFrame(QStringLiteral("AF"));
+    frame->setObjectName(QStringLiteral("fra_AF"));
+    auto* col = new QVBoxLayout(frame);
+    col->setSpacing(3);
+    auto* captions = new QHBoxLayout;
+    auto* labels = new QHBoxLayout;
+    captions->setSpacing(0);
+    labels->setSpacing(0);
+    const char* names[] = {"BASS", "VOLUME", "TREBLE"};
+    for (int i = 0; i < 3; ++i) {
+        captions->addWidget(caption(QString::fromLatin1(names[i]), W));
+        auto* label = new PanelLabel(ctx_.panel, lfLabel(i));
+        label->setFixedWidth(W - 4);
+        labels->addSpacing(2);
+        labels->addWidget(label);
+        labels->addSpacing(2);
+    }
+    col->addLayout(captions);
+    col->addLayout(labels);
+    grdLF_ = new PanelGrid(QStringLiteral("grd_LF"), 6, 3, W, KeyH);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 3; ++c) grdLF_->setCaption(r, c, QString::fromLatin1(tables::AfTable[r][c]));
+    col->addWidget(grdLF_);
+    col->addStretch(1);
+    connect(grdLF_, &PanelGrid::picked, this, &RxCtrlWindow::pickAf);
+    return frame;
+}
+
+QAction* RxCtrlWindow::windowEntry(QMenu* menu, const QString& text, const QString& name, const QString& window) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(name);
+    const WindowOpener opener = windowOpener(window);
+    a->setEnabled(bool(opener));
+    if (opener) connect(a, &QAction::triggered, this, [this, opener] { opener(ctx_, this); });
+    else a->setToolTip(QStringLiteral("Not available in this version"));
+    return a;
+}
+
+void RxCtrlWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+    auto entry = [this](QMenu* m, const QString& text, const QString& name, auto&& slot) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    auto menu = [bar](const QString& text, const QString& name) {
+        QMenu* m = bar->addMenu(text);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        return m;
+    };
+
+    QMenu* direct = menu(QStringLiteral("Direct"), QStringLiteral("mnu_Direct"));
+    QAction* update = entry(direct, QStringLiteral("Update "), QStringLiteral("mnu_Update"),
+                            [this] { act([this] { ctx_.rx.RefreshStatus(); }); });
+    update->setShortcut(QKeySequence(Qt::Key_F5));
+    addAction(update);  // F5 works while the menu is closed
+    QAction* reset = entry(direct, QStringLiteral("Reset Rx"), QStringLiteral("mnu_ResetRx"),
+                           [this] { act([this] { ctx_.rx.ResetReceiver(); }); });
+    direct->addSeparator();
+    QMenu* doc = direct->addMenu(QStringLiteral("See Doc"));
+    doc->setObjectName(QStringLiteral("mnu_SeeDoc"));
+    entry(doc, QStringLiteral("English"), QStringLiteral("mnu_English"),
+          [this] { desktop::openManual(ctx_.settings.DirPath, true, ctx_.prompter); });
+    entry(doc, QStringLiteral("Nederlands"), QStringLiteral("mnu_Nederlands"),
+          [this] { desktop::openManual(ctx_.settings.DirPath, false, ctx_.prompter); });
+    entry(direct, QStringLiteral("SetUp"), QStringLiteral("mnu_SetUp"), [this] {
+        SetupDialog dialog(shell_, this);
+        dialog.exec();
+    });
+    entry(direct, QStringLiteral("About"), QStringLiteral("mnu_About"), [] { AboutWindow::showAbout(); });
+    direct->addSeparator();
+    QAction* on = entry(direct, QStringLiteral("Power On"), QStringLiteral("mnu_PowerOn"),
+                        [this] { act([this] { ctx_.rx.PowerOn(); }); });
+    QAction* off = entry(direct, QStringLiteral("Power Off"), QStringLiteral("mnu_PowerOff"),
+                         [this] { act([this] { ctx_.rx.PowerOff(); }); });
+    entry(direct, QStringLiteral("Exit"), QStringLiteral("mnu_Exit"), [this] { menuExit(); });
+    receiverEntries_ = {update, reset, on, off};
+
+    QMenu* db = menu(QStringLiteral("Db2Rx"), QStringLiteral("mnu_Db2Rx"));
+    windowEntry(db, QStringLiteral("BDXC"), QStringLiteral("mnu_BDXC"), QStringLiteral("bdxc"));
+    windowEntry(db, QStringLiteral("Own"), QStringLiteral("mnu_Own"), QStringLiteral("own"));
+    QMenu* zu = menu(QStringLiteral("Zu2Da"), QStringLiteral("mnu_Zu2Da"));
+    windowEntry(zu, QStringLiteral("Logging"), QStringLiteral("mnu_Logging"), QStringLiteral("log"));
+    windowEntry(zu, QStringLiteral("Tracking"), QStringLiteral("mnu_Tracking"), QStringLiteral("tracking"));
+    windowEntry(zu, QStringLiteral("Convert ILGRadio"), QStringLiteral("mnu_ILG"), QStringLiteral("ILG"));
+    QMenu* mem = menu(QStringLiteral("MemMan"), QStringLiteral("mnu_MemMan"));
+    windowEntry(mem, QStringLiteral("Memory Management"), QStringLiteral("mnu_MemoryManagement"),
+                QStringLiteral("MemMan"));
+    QMenu* sig = menu(QStringLiteral("SignalAn"), QStringLiteral("mnu_SignalAn"));
+    windowEntry(sig, QStringLiteral("Spectrum"), QStringLiteral("mnu_Spectrum"), QStringLiteral("spectrum"));
+    windowEntry(sig, QStringLiteral("Propagation"), QStringLiteral("mnu_Propagation"), QStringLiteral("Propagat"));
+    QMenu* timers = menu(QStringLiteral("Timers"), QStringLiteral("mnu_Timers"));
+    entry(timers, QStringLiteral("Set PC Clock"), QStringLiteral("mnu_SetPCClock"),
+          [this] { desktop::openPcClockSettings(ctx_.prompter); });
+    windowEntry(timers, QStringLiteral("Set RX Clock"), QStringLiteral("mnu_SetRXClock"), QStringLiteral("RxClock"));
+    windowEntry(timers, QStringLiteral("Programming"), QStringLiteral("mnu_Programming"), QStringLiteral("RxTimer"));
+
+    QAction* logo = bar->addAction(QString(53, u' '));
+    logo->setObjectName(QStringLiteral("mnu_Logo"));
+    connect(logo, &QAction::triggered, this, [] { LogoWindow::showLogo(); });
+    QAction* about = bar->addAction(QStringLiteral("?"));
+    about->setObjectName(QStringLiteral("mnu_Info"));
+    about->setToolTip(QStringLiteral("About Lumivale"));
+    connect(about, &QAction::triggered, this, [] { AboutWindow::showAbout(); });
+}
+
+void RxCtrlWindow::setBusy(bool busy) {
+    centralWidget()->setEnabled(!busy);
+    menuBar()->setEnabled(!busy);
+}
+
+void RxCtrlWindow::showSilence(const QString& message) { status_->setText(message); }
+
+QString RxCtrlWindow::statusText() const { return status_->text(); }
+
+void RxCtrlWindow::Showtime() {
+    const ClockTexts t = clockTexts(ctx_.clock.now(), ctx_.settings.LtUtc());
+    ctx_.LocalTimeText = t.LocalTimeText;
+    ctx_.UtcText = t.UtcText;
+    ctx_.UtcStamp = t.UtcStamp;
+    setWindowTitle(clockCaption(t));
+    clockLt_->setText(t.LocalTimeText);
+    clockUtc_->setText(t.UtcText);
+}
+
+void RxCtrlWindow::load() {
+    BusyCursor pointer;
+    QString error;
+    const bool portOpen = shell_.port.ensureOpen(ctx_.settings.CommPort(), &error);
+    if (!portOpen) {
+        ctx_.prompter.tell(QStringLiteral("Serial port"),
+                           error + QStringLiteral("\nThe panel works without the receiver; choose the "
+                                                  "port in SetUp and start the program again."),
+                           PromptIcon::Warning);
+        status_->setText(QStringLiteral("No receiver port: ") + error);
+    }
+    if (ctx_.NoRx()) {
+        for (QAction* a : receiverEntries_) a->setEnabled(false);
+        return;
+    }
+    if (!portOpen) return;
+    act([this] {
+        FrontPanel::BusyScope busy(ctx_.panel);
+        if (ctx_.settings.PowerOnAtStart()) ctx_.rx.PowerOn();
+        ctx_.rx.ReadFilterBandwidths();
+        ctx_.rx.ApplyFilterBandwidths();
+        fillFilterColumn();
+        ctx_.rx.RefreshStatus();
+    });
+}
+
+void RxCtrlWindow::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        noteResize();
+    }
+}
+
+void RxCtrlWindow::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange) return;
+    // Restored from minimised; a change reported twice (by the program and
+    // by the window system) counts once.
+    const bool minimised = windowState() & Qt::WindowMinimized;
+    const bool restored = minimised_ && !minimised;
+    minimised_ = minimised;
+    if (restored) noteResize();
+}
