@@ -254,3 +254,24 @@ TEST(OwnWindow, ClickOnACellPicksIt) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(t.app.takeSent(), expectedBytes(9400, "1210"));
 }
+
+TEST(OwnWindow, RxControlBringsTheMainWindowBackAndTheListStays) {
+    WindowTest<OwnWindow> t;
+    QWidget main;
+    t.app.ctx.mainWindow = &main;
+    QTest::mouseClick(t.child<QPushButton>("cmd_Top"), Qt::LeftButton);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(t.w->isVisible());
+}
+
+TEST(OwnWindow, OpeningTwiceKeepsOneWindow) {
+    TestApp app;
+    openOwnWindow(app.ctx, nullptr);
+    openOwnWindow(app.ctx, nullptr);
+    int shown = 0;
+    OwnWindow* w = nullptr;
+    for (QWidget* tl : QApplication::topLevelWidgets())
+        if (auto* o = qobject_cast<OwnWindow*>(tl); o && o->isVisible()) ++shown, w = o;
+    EXPECT_EQ(shown, 1);
+    delete w;
+}
