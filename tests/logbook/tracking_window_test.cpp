@@ -279,6 +279,31 @@ TEST_F(TrackingTest, SilentReceiverStillLoadsTheFile) {
     EXPECT_TRUE(find<QWidget>("spn_frtr")->isEnabled());
 }
 
+TEST_F(TrackingTest, WithoutAReceiverTheWindowTunesButNeverReads) {
+    app.ctx.settings.Values[Settings::NoRxIndex] = 1;
+    writeFile("ILGADATA.ftl", kBand);
+    app.takeSent();
+    load("ILGADATA.ftl");
+    EXPECT_EQ(app.takeSent(), QString());
+    auto* arf = find<QLineEdit>("txt_arf");
+    arf->setText("9410");
+    QTest::keyClick(arf, Qt::Key_Return);
+    const QString sent = app.takeSent();
+    EXPECT_TRUE(sent.startsWith("50 31 4A")) << sent.toStdString();
+    EXPECT_FALSE(sent.contains("71"));
+    EXPECT_EQ(arf->text(), QString("9410.00"));
+    EXPECT_EQ(lineTexts(), QStringList({"09409.50", "= = = = ", "09411.90"}));
+    find<TrackingSpin>("spn_frtr")->stepBy(-1);
+    EXPECT_EQ(arf->text(), QString("9401.00"));
+    // Dial has nothing to follow: the click returns at once.
+    QTest::mouseClick(find<QRadioButton>("opt_modi1"), Qt::LeftButton);
+    EXPECT_EQ(w->mode(), TrackingWindow::Dial);
+    app.takeSent();
+    QTest::mouseClick(find<QPushButton>("cmd_Exit"), Qt::LeftButton);
+    EXPECT_EQ(app.takeSent(), QString("20"));
+    EXPECT_TRUE(w->isClosed());
+}
+
 namespace {
 QString simProgram() {
     const QString dir = qEnvironmentVariable("LUMIVALE_BIN_DIR");
