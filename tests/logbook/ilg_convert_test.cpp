@@ -89,7 +89,9 @@ TEST(IlgConvert, SkipsRecordsThatWouldBreakTheLayout) {
         r.utc = c.utc;
         const auto line = lineOf(r);
         EXPECT_EQ(bool(line), c.written) << c.what;
-        if (line) EXPECT_EQ(line->size(), 112) << c.what;
+        if (line) {
+            EXPECT_EQ(line->size(), 112) << c.what;
+        }
     }
 }
 
