@@ -95,13 +95,15 @@ TEST_F(SweepFixture, ClosingDuringAStepFinishesItWithoutDrawing) {
 }
 
 TEST_F(SweepFixture, LevelsAreKeptRoundedAndDrawnUnrounded) {
-    // RF gain step 1 (no correction), then 0 and 5; a raw 11.4 stays, a
-    // raw 16.4 is expanded above 11.5.
+    // RF gain step 1 (no correction), then 0 and 5; a raw 11.4 stays, raw
+    // readings above 11.5 are expanded (b1 + b2 / 5 moves in steps of 0.2,
+    // so 11.5 itself cannot be read).
     struct Case {
         int rfStep, b1, b2;
         float drawn, kept;
     } cases[] = {
         {1, 11, 2, 11.4f, 11.4f},
+        {1, 11, 3, 11.6f + 0.66f * 0.1f, 11.7f},  // just above 11.5: expanded
         {1, 16, 2, 16.4f + 0.66f * 4.9f, 19.6f},
         {0, 11, 2, 11.4f - 10.0f / 6.0f, 9.7f},
         {5, 11, 2, 11.4f + 40.0f / 6.0f, 18.1f},
