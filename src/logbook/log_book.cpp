@@ -107,15 +107,15 @@ bool LogBook::WriteLogFile(const QString& path, Prompter& prompter) {
     return true;
 }
 
-bool LogBook::SaveLog(const QString& folder, const QString& fileName, Prompter& prompter) {
-    if (fileName.isEmpty()) return false;
+LogBook::SaveResult LogBook::SaveLog(const QString& folder, const QString& fileName, Prompter& prompter) {
+    if (fileName.isEmpty()) return SaveResult::Declined;
     const bool yes = prompter.confirm(QStringLiteral("Save file"), QStringLiteral("File ") + fileName +
                                                                         QStringLiteral(" already exist.\n") +
                                                                         QStringLiteral("Do you want to replace it ?"));
-    if (!yes) return false;
+    if (!yes) return SaveResult::Declined;
     // The file is replaced as a whole once the new one is written, so the
     // old one is never deleted first.
-    return WriteLogFile(folder + fileName, prompter);
+    return WriteLogFile(folder + fileName, prompter) ? SaveResult::Written : SaveResult::Failed;
 }
 
 bool LogBook::SaveLogAs(const QString& folder, const QString& saveName, Prompter& prompter) {

@@ -67,8 +67,9 @@ public:
     bool WriteLogFile(const QString& path, Prompter& prompter);
 
     // The "Save " path: asks whether to replace the loaded file and writes
-    // it on Yes. Returns true when it was written.
-    bool SaveLog(const QString& folder, const QString& fileName, Prompter& prompter);
+    // it on Yes.
+    enum class SaveResult { Written, Declined, Failed };
+    SaveResult SaveLog(const QString& folder, const QString& fileName, Prompter& prompter);
 
     // SaveLogAs: asks before replacing each file of the folder whose name is
     // saveName without regard to case; any refusal aborts with "File save

@@ -92,9 +92,10 @@ LogWindow::LogWindow(AppContext& ctx, QWidget* parent)
     connect(load, &QPushButton::clicked, this, &LogWindow::LoadLog);
     connect(top, &QPushButton::clicked, this, &LogWindow::RxControl);
     connect(exitButton, &QPushButton::clicked, this, &LogWindow::Exit);
-    void (LogWindow::*const actions[])() = {&LogWindow::AddRecord, &LogWindow::ChangeRecord, &LogWindow::DeleteRecord,
-                                            &LogWindow::Format,    &LogWindow::Sort,         &LogWindow::Save,
-                                            &LogWindow::SaveAs,    &LogWindow::CloseLog};
+    const std::function<void()> actions[] = {
+        [this] { AddRecord(); }, [this] { ChangeRecord(); }, [this] { DeleteRecord(); }, [this] { Format(); },
+        [this] { Sort(); },      [this] { Save(); },         [this] { SaveAs(); },       [this] { CloseLog(); },
+    };
     for (int i = 0; i < editButtons_.size(); ++i) connect(editButtons_[i], &QPushButton::clicked, this, actions[i]);
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { PickCell(i.row(), i.column()); });
 
@@ -149,8 +150,9 @@ void LogWindow::LoadLog() {
         const Answer a = ctx_.prompter.ask({QStringLiteral("Save File"),
                                             QStringLiteral("Log file is not saved\nDo you want to save it ?"),
                                             PromptIcon::Question, PromptButtons::YesNoCancel});
-        if (a == Answer::Yes) Save();
-        else if (a != Answer::No) return;
+        // A write that failed keeps the table: nothing is loaded over it.
+        if (a == Answer::Yes && !Save()) return;
+        if (a != Answer::Yes && a != Answer::No) return;
     }
     const QString previousName = ctx_.files.fileName(FileKind::Log);
     ctx_.chooser.openFile(
@@ -245,8 +247,9 @@ void LogWindow::Sort() {
     FillLogGrid();
 }
 
-void LogWindow::Save() {
-    ctx_.log.SaveLog(ctx_.files.folder(FileKind::Log), ctx_.files.fileName(FileKind::Log), ctx_.prompter);
+bool LogWindow::Save() {
+    return ctx_.log.SaveLog(ctx_.files.folder(FileKind::Log), ctx_.files.fileName(FileKind::Log), ctx_.prompter) !=
+           LogBook::SaveResult::Failed;
 }
 
 void LogWindow::SaveAs() {
@@ -275,8 +278,15 @@ void LogWindow::Exit() {
         const Answer a = ctx_.prompter.ask({QStringLiteral("Save File"),
                                             QStringLiteral("Log file is not saved\nDo you want to save it ?"),
                                             PromptIcon::Question, PromptButtons::YesNoCancel});
-        if (a == Answer::Yes) CloseLog();
-        else if (a != Answer::No) return;
+        if (a == Answer::Yes) {
+            // "Close": the save question, then the grid emptied. A write
+            // that failed keeps the window and the log as they are.
+            if (!Save()) return;
+            model_->clear();
+            EnableLogButtons(false);
+        } else if (a != Answer::No) {
+            return;
+        }
     }
     ctx_.files.setFileName(FileKind::Log, QString());
     ctx_.log.discard();

@@ -35,7 +35,8 @@ public:
     void DeleteRecord();
     void Format();
     void Sort();
-    void Save();
+    // The "Save " path; a failed write is told by the log book.
+    bool Save();
     void SaveAs();
     void CloseLog();
     void RxControl();

@@ -248,12 +248,12 @@ TEST_F(LogBookTest, SaveAsksToReplaceTheLoadedFile) {
     book.LogChanged = true;
     for (Answer a : {Answer::No, Answer::Cancel}) {
         prompter.answer(a);
-        EXPECT_FALSE(book.SaveLog(folder, "LOG_A.TXT", prompter));
+        EXPECT_EQ(book.SaveLog(folder, "LOG_A.TXT", prompter), LogBook::SaveResult::Declined);
         EXPECT_EQ(fileBytes(folder + "LOG_A.TXT"), "old\r\n");
         EXPECT_TRUE(book.LogChanged);
     }
     prompter.answer(Answer::Yes);
-    EXPECT_TRUE(book.SaveLog(folder, "LOG_A.TXT", prompter));
+    EXPECT_EQ(book.SaveLog(folder, "LOG_A.TXT", prompter), LogBook::SaveResult::Written);
     const Prompt& p = prompter.last();
     EXPECT_EQ(p.title, "Save file");
     EXPECT_EQ(p.text, "File LOG_A.TXT already exist.\nDo you want to replace it ?");
@@ -264,7 +264,7 @@ TEST_F(LogBookTest, SaveAsksToReplaceTheLoadedFile) {
     // The loaded file went missing meanwhile: it is simply written again.
     QFile::remove(folder + "LOG_A.TXT");
     prompter.answer(Answer::Yes);
-    EXPECT_TRUE(book.SaveLog(folder, "LOG_A.TXT", prompter));
+    EXPECT_EQ(book.SaveLog(folder, "LOG_A.TXT", prompter), LogBook::SaveResult::Written);
     EXPECT_EQ(fileBytes(folder + "LOG_A.TXT").size(), 2 * 162);
 }
 

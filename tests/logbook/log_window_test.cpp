@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -401,6 +403,33 @@ TEST_F(LogWindowTest, ExitYesRunsTheSaveQuestionAndWritesOnYes) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(readLogFile(logPath("LOG_A.TXT"), 10).records.size(), 2);
     EXPECT_EQ(app.ctx.log.LastLogIndex(), -1);
+}
+
+TEST_F(LogWindowTest, AFailedSaveKeepsTheLogAndTheWindow) {
+    writeLog("LOG_A.TXT", three());
+    load("LOG_A.TXT");
+    // The loaded file's name now names a folder: the write cannot succeed.
+    ASSERT_TRUE(QFile::remove(logPath("LOG_A.TXT")));
+    ASSERT_TRUE(QDir().mkpath(logPath("LOG_A.TXT")));
+    app.prompter.answer(Answer::Yes);  // save it?
+    app.prompter.answer(Answer::Yes);  // replace it?
+    click(w.get(), "cmd_Exit");
+    EXPECT_TRUE(app.prompter.last().text.startsWith("The log file could not be written:"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(app.ctx.log.LastLogIndex(), 2);
+    EXPECT_TRUE(app.ctx.log.LogChanged);
+    EXPECT_EQ(grid()->rowCount(), 4);
+    EXPECT_TRUE(editButtonsEnabled(true));
+
+    // Nor is another file loaded over it.
+    writeLog("LOG_B.TXT", {});
+    app.chooser.chooseOpen("LOG_B.TXT");
+    app.prompter.answer(Answer::Yes);
+    app.prompter.answer(Answer::Yes);
+    click(w.get(), "cmd_Load");
+    EXPECT_EQ(app.chooser.opened, 1);
+    EXPECT_EQ(app.ctx.log.LastLogIndex(), 2);
+    EXPECT_EQ(app.ctx.files.fileName(FileKind::Log), "LOG_A.TXT");
 }
 
 TEST_F(LogWindowTest, PicksTuneFromFrequencyColumnsWithTheRecordSettings) {
