@@ -33,6 +33,8 @@ public:
     // Called around file work (true at the start, false at the end), for
     // the busy cursor.
     std::function<void(bool)> onBusy;
+    // The window that set the two hooks above (it clears them when it goes).
+    const void* hooksOwner = nullptr;
 
     int LastLogIndex() const { return int(records.size()) - 1; }
     bool isFull() const { return records.size() >= capacity; }

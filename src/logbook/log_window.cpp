@@ -99,6 +99,7 @@ LogWindow::LogWindow(AppContext& ctx, QWidget* parent)
     for (int i = 0; i < editButtons_.size(); ++i) connect(editButtons_[i], &QPushButton::clicked, this, actions[i]);
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { PickCell(i.row(), i.column()); });
 
+    ctx_.log.hooksOwner = this;
     ctx_.log.onReordered = [this] { FillLogGrid(); };
     ctx_.log.onBusy = [this](bool on) {
         if (on) busy_.emplace_back();
@@ -107,8 +108,10 @@ LogWindow::LogWindow(AppContext& ctx, QWidget* parent)
 }
 
 LogWindow::~LogWindow() {
+    if (ctx_.log.hooksOwner != this) return;
     ctx_.log.onReordered = nullptr;
     ctx_.log.onBusy = nullptr;
+    ctx_.log.hooksOwner = nullptr;
 }
 
 int LogWindow::pixels(double points) const { return int(points * logicalDpiX() / 72.0 + 0.5); }
