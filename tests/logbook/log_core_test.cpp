@@ -296,3 +296,23 @@ TEST_F(LogBookTest, SaveAsAsksBeforeReplacingAnySpellingOfTheName) {
     const QStringList left = QDir(folder).entryList({"log_xyxy.txt"}, QDir::Files);
     EXPECT_EQ(left, QStringList{"log_xyxy.txt"});  // one file under the name, whatever its spelling
 }
+
+TEST_F(LogBookTest, EditorRecordsAreReformattedAndTheCapacityHolds) {
+    book.capacity = 2;
+    EXPECT_FALSE(book.addRecord(LogRecord{}));  // every box empty: dropped
+    EXPECT_TRUE(book.LogChanged);
+    EXPECT_EQ(book.LastLogIndex(), -1);
+    EXPECT_TRUE(book.addRecord(rec({{FStart, "930"}, {FFrequency, "9410"}})));
+    EXPECT_TRUE(book.addRecord(rec({{FRemarks, "only a remark"}})));
+    EXPECT_EQ(book.records[1][FFrequency], "00000");  // an empty frequency reads as 0
+    EXPECT_TRUE(book.isFull());
+    EXPECT_FALSE(book.addRecord(rec({{FRemarks, "one too many"}})));
+    EXPECT_EQ(book.LastLogIndex(), 1);
+    book.LogChanged = false;
+    book.changeRecord(0, rec({{FEnd, "5"}, {FFrequency, "6185.5"}}));
+    EXPECT_EQ(book.records[0][FStart], "");
+    EXPECT_EQ(book.records[0][FEnd], "0005");
+    EXPECT_EQ(book.records[0][FFrequency], "06185.500");
+    EXPECT_TRUE(book.LogChanged);
+    EXPECT_EQ(book.CurrentLogIndex, 0);
+}
