@@ -27,6 +27,8 @@ const Qt::WindowFlags FixedWindow =
 QGroupBox* block(const QString& title, int picture, const QString& html) {
     auto* box = new QGroupBox(title);
     auto* row = new QHBoxLayout(box);
+    row->setSpacing(14);
+    row->setContentsMargins(8, 12, 8, 8);
     auto* pic = new QLabel;
     pic->setPixmap(panelart::aboutPicture(picture));
     pic->setAlignment(Qt::AlignTop);
@@ -75,6 +77,8 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, FixedWindow) {
     pal.setColor(QPalette::Window, panelstyle::Background);
     setPalette(pal);
     auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(14, 12, 14, 14);
+    col->setSpacing(12);
     col->addWidget(block(
         QStringLiteral("The program"), 1,
         QStringLiteral("<b>Lumivale %1</b><br>A desktop front panel for the AR7030 receiver and the "

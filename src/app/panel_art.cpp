@@ -222,7 +222,7 @@ QPixmap logoPicture() {
     bg.setColorAt(0, QColor(0x14, 0x18, 0x1d));
     bg.setColorAt(1, QColor(0x2a, 0x2f, 0x35));
     p.fillRect(pix.rect(), bg);
-    drawAntenna(p, QPointF(100, 170), 130, 4);
+    drawAntenna(p, QPointF(100, 182), 112, 3);
     p.setPen(panelstyle::Glow);
     p.setFont(font(60, true));
     p.drawText(QRectF(190, 30, 360, 90), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Lumivale"));

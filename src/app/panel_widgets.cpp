@@ -33,7 +33,15 @@ QString windowSheet() {
         "QMenu::item:selected { background: #ffb347; color: #0a120e; }"
         "QMenu::item:disabled { color: #6a7178; }"
         "QMenu::separator { height: 1px; background: #4a525b; margin: 3px 6px; }"
-        "QStatusBar { background: #1b1e22; color: #ffb347; }");
+        "QStatusBar { background: #1b1e22; color: #ffb347; }"
+        "QLabel, QRadioButton, QCheckBox { color: #d6dbe0; }"
+        "QLabel:disabled { color: #7d8790; }"
+        "QPushButton { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #4a5058, stop:1 #343940);"
+        "  color: #e6e9ec; border: 1px solid #15181b; border-radius: 4px; padding: 4px 16px; }"
+        "QPushButton:hover { color: #ffd08a; }"
+        "QPushButton:pressed { background: #ffb347; color: #0a120e; }"
+        "QDialog QLineEdit { background: #0f1416; color: #ffd08a; border: 1px solid #4a525b;"
+        "  border-radius: 3px; padding: 2px 4px; font-family: monospace; }");
 }
 }  // namespace panelstyle
 

@@ -58,6 +58,7 @@ SetupDialog::SetupDialog(AppShell& shell, QWidget* parent)
     setObjectName(QStringLiteral("setup"));
     setWindowTitle(QStringLiteral("Set Up"));
     setModal(true);
+    setStyleSheet(panelstyle::windowSheet());
     Settings& s = shell_.ctx.settings;
 
     // Serial port: each option with the device it means.
