@@ -44,7 +44,6 @@ void addSpectrumCommands(CliCommands& commands);
 void addSettingsCommands(CliCommands& commands);
 void addTrackingCommands(CliCommands& commands);
 void addMemoryCommands(CliCommands& commands);
-void addMemoryCommands(CliCommands& commands);
 void addTimersCommands(CliCommands& commands);
 
 // Argument helpers: a frequency in the tunable range, else the system's

@@ -26,7 +26,6 @@ CliCommands allCommands() {
     addSettingsCommands(c);
     addTrackingCommands(c);
     addMemoryCommands(c);
-    addMemoryCommands(c);
     addTimersCommands(c);
     return c;
 }
