@@ -53,7 +53,8 @@ QString settingsFileIn(const QString& folder) {
     return QDir(folder).filePath(settingsfile::FileName);
 }
 
-bool prepareDataFolder(const QString& folder, const QString& sampleDir, QString* error) {
+bool prepareDataFolder(const QString& folder, const QString& sampleDir, QString* error, int* copied) {
+    if (copied) *copied = 0;
     QDir root(folder);
     if (!root.mkpath(QStringLiteral("."))) {
         if (error) *error = QStringLiteral("The folder %1 could not be made.").arg(folder);
@@ -88,6 +89,7 @@ bool prepareDataFolder(const QString& folder, const QString& sampleDir, QString*
             return false;
         }
         QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
+        if (copied) ++*copied;
     }
     return true;
 }
@@ -115,7 +117,8 @@ StartupSettings loadAtStartup(const QString& workingFolder, const QString& defau
     out.firstRun = true;
     out.path = QDir(defaultFolder).filePath(settingsfile::FileName);
     QString error;
-    if (!prepareDataFolder(defaultFolder, sampleDir, &error) ||
+    int samples = 0;
+    if (!prepareDataFolder(defaultFolder, sampleDir, &error, &samples) ||
         !settingsfile::write(out.path, out.settings, &error)) {
         out.problem = true;
         out.message = QStringLiteral("No settings file was found, and the data folder could not be "
@@ -123,12 +126,12 @@ StartupSettings loadAtStartup(const QString& workingFolder, const QString& defau
                           .arg(error);
         return out;
     }
-    out.message = QStringLiteral("Welcome to Lumivale.\n\nNo settings file was found, so the data folder\n%1\n"
-                                 "was made with its sub-folders%2, and the settings file\n%3\n"
-                                 "with the default settings.\n\nUse SetUp to choose the serial port, "
-                                 "your position and your time zone.")
+    out.message = QStringLiteral("Welcome to Lumivale.\n\nThis is the first start: the data folder\n    %1\n"
+                                 "has been made with its seven sub-folders%2.\n"
+                                 "The default settings are in\n    %3\n\n"
+                                 "Use SetUp to choose the serial port, your position and your time zone.")
                       .arg(QDir::toNativeSeparators(defaultFolder),
-                           sampleDir.isEmpty() ? QString() : QStringLiteral(" and the sample files"),
+                           samples > 0 ? QStringLiteral(" and %1 sample files").arg(samples) : QString(),
                            QDir::toNativeSeparators(out.path));
     return out;
 }

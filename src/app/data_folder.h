@@ -40,7 +40,8 @@ StartupSettings loadAtStartup(const QString& workingFolder, const QString& defau
 
 // Makes the folder with its seven sub-folders and copies the sample files
 // (sub-folders too) that are not there yet. False with *error on failure.
-bool prepareDataFolder(const QString& folder, const QString& sampleDir, QString* error);
+// copied counts the sample files copied.
+bool prepareDataFolder(const QString& folder, const QString& sampleDir, QString* error, int* copied = nullptr);
 
 // The settings file in a data folder: its name is found without regard to
 // case; a file not there yet gets the name "KORVANV2.INI".

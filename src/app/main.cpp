@@ -22,28 +22,58 @@
 #include "app/no_chooser.h"
 #endif
 
+namespace {
+
+struct Options {
+    QCommandLineOption simulate{QStringLiteral("simulate"),
+                                QStringLiteral("Use the built-in simulated receiver instead of a serial port.")};
+    QCommandLineOption serial{QStringLiteral("serial"),
+                              QStringLiteral("Use DEVICE for the receiver, whatever COM port SetUp names, "
+                                             "for this run (for example /dev/ttyUSB0)."),
+                              QStringLiteral("DEVICE")};
+    void addTo(QCommandLineParser& p) const {
+        p.setApplicationDescription(QStringLiteral("Lumivale: the AR7030 receiver's front panel and the "
+                                                   "shortwave listener's tools."));
+        p.addHelpOption();
+        p.addVersionOption();
+        p.addOption(simulate);
+        p.addOption(serial);
+    }
+};
+
+void nameTheProgram() {
+    QCoreApplication::setApplicationName(QStringLiteral("Lumivale"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVALE_VERSION));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const Options options;
+    // Help and version need no display.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--help" || a == "-h" || a == "--help-all" || a == "--version" || a == "-v") {
+            QCoreApplication core(argc, argv);
+            nameTheProgram();
+            QCommandLineParser p;
+            options.addTo(p);
+            p.process(core);
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lumivale"));
-    QApplication::setApplicationVersion(QStringLiteral(LUMIVALE_VERSION));
+    nameTheProgram();
     QApplication::setDesktopFileName(QStringLiteral("lumivale"));
     // The program ends only through its exit sequences.
     app.setQuitOnLastWindowClosed(false);
 
     QCommandLineParser args;
-    args.setApplicationDescription(QStringLiteral("Lumivale: the AR7030 receiver's front panel and the "
-                                                  "shortwave listener's tools."));
-    args.addHelpOption();
-    args.addVersionOption();
-    const QCommandLineOption simulate(QStringLiteral("simulate"),
-                                      QStringLiteral("Use the built-in simulated receiver instead of a serial port."));
-    const QCommandLineOption serial(QStringLiteral("serial"),
-                                    QStringLiteral("Use DEVICE for the receiver, whatever COM port SetUp names, "
-                                                   "for this run (for example /dev/ttyUSB0)."),
-                                    QStringLiteral("DEVICE"));
-    args.addOption(simulate);
-    args.addOption(serial);
+    options.addTo(args);
     args.process(app);
+    const QCommandLineOption& simulate = options.simulate;
+    const QCommandLineOption& serial = options.serial;
 
     SystemClock clock;
     DialogPrompter prompter;

@@ -86,6 +86,7 @@ RxCtrlWindow::RxCtrlWindow(AppShell& shell, QWidget* parent)
     statusBar()->setSizeGripEnabled(false);
 
     connect(&ctx_.panel, &FrontPanel::busyChanged, this, &RxCtrlWindow::setBusy);
+    setBusy(ctx_.panel.busy());
     connect(&ctx_.link, &ReceiverLink::receiverSilent, this, &RxCtrlWindow::showSilence);
     connect(&ctx_.panel, &FrontPanel::changed, this, [this](PanelControl c) {
         if (c == PanelControl::FreqA) freqA_->setText(ctx_.panel.text(c));

@@ -132,6 +132,7 @@ TEST(DataFolder, FirstStartMakesTheFolderCopiesSamplesAndWritesDefaults) {
     EXPECT_TRUE(st.firstRun);
     EXPECT_FALSE(st.problem);
     EXPECT_TRUE(st.message.contains(QDir::toNativeSeparators(folder)));
+    EXPECT_TRUE(st.message.contains("2 sample files"));
     for (const QString& sub : dataSubFolders()) EXPECT_TRUE(QDir(folder + sub).exists()) << sub.toStdString();
     EXPECT_EQ(fileBytes(folder + "BDXC/BDXA26TOE.TXT"), "sample list\r\n");
     EXPECT_EQ(fileBytes(folder + "KORVANV2.doc"), "manual");
