@@ -135,15 +135,17 @@ TEST_F(SetupTest, ShowsTheSettings) {
 TEST_F(SetupTest, OptionsAndChecksWriteAtOnce) {
     Settings& s = app.ctx.settings;
     d->show();
-    QTest::mouseClick(control<QRadioButton>("opt_ComP2"), Qt::LeftButton);
+    // On the indicator: a button only takes clicks on its box and caption.
+    auto click = [](QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); };
+    click(control<QRadioButton>("opt_ComP2"));
     EXPECT_EQ(s.CommPort(), 3);
-    QTest::mouseClick(control<QCheckBox>("chk_Prop1"), Qt::LeftButton);
+    click(control<QCheckBox>("chk_Prop1"));
     EXPECT_TRUE(s.PowerOffAtExit());
-    QTest::mouseClick(control<QCheckBox>("chk_Prop3"), Qt::LeftButton);
+    click(control<QCheckBox>("chk_Prop3"));
     EXPECT_TRUE(s.EnableEditor());
-    QTest::mouseClick(control<QCheckBox>("chk_Prop3"), Qt::LeftButton);
+    click(control<QCheckBox>("chk_Prop3"));
     EXPECT_FALSE(s.EnableEditor());
-    QTest::mouseClick(control<QRadioButton>("opt_ta8"), Qt::LeftButton);
+    click(control<QRadioButton>("opt_ta8"));
     EXPECT_EQ(s.TargetArea(), 8);
 }
 
