@@ -372,7 +372,11 @@ void MemManWindow::loadFile(const QString& folder, const QString& name) {
     hooks.line = [this](int, const QString& cell) { lblCell_->setText(cell); };
     hooks.loaded = [this](int n) { appendLine(n); };
     hooks.finished = [this] { finishTransfer(); };
-    LoadMemoryFile(folder, name, ctx_.rx, ctx_.memoryTable, ctx_.prompter, hooks);
+    const bool answered =
+        guardReceiver(ctx_.link, [&] { LoadMemoryFile(folder, name, ctx_.rx, ctx_.memoryTable, ctx_.prompter, hooks); });
+    // A receiver that stopped answering ends the load as a short file does:
+    // the channels loaded so far are listed.
+    if (!answered && runActive(id)) finishTransfer();
 }
 
 void MemManWindow::onCancel() {

@@ -3,6 +3,7 @@
 #include "common/numtext.h"
 #include "common/prompter.h"
 #include "common/text_file.h"
+#include "link/receiver.h"
 #include "memory/memory_transfer.h"
 
 #include <QCoreApplication>
@@ -38,10 +39,20 @@ QString MemoryFileLine(int lineNumber, const MemoryChannel& c) {
 }
 
 namespace {
-// The leading number of a piece, rounded to a whole number. A number too
-// large for the field's type is held at its limit.
+// The leading decimal number of a piece. The pieces hold plain decimals, so
+// an exponent is not read: "01634e500" is 1634, not a frequency beyond any
+// range that no line could be written back from.
+double decimalAt(const QString& line, int start, int len) {
+    QString piece = textfile::slice(line, start, len);
+    const qsizetype e = piece.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    if (e >= 0) piece.truncate(e);
+    return numtext::leadingNumber(piece);
+}
+
+// The same rounded to a whole number. A number too large for the field's
+// type is held at its limit.
 int wholeAt(const QString& line, int start, int len) {
-    double v = numtext::roundHalfEven(numtext::leadingNumber(textfile::slice(line, start, len)));
+    double v = numtext::roundHalfEven(decimalAt(line, start, len));
     if (!(v > -1e9)) v = -1e9;
     if (!(v < 1e9)) v = 1e9;
     return int(v);
@@ -55,7 +66,7 @@ MemoryChannel ParseMemoryFileLine(const QString& line) {
     c.PbsByte = wholeAt(line, 8, 3);
     c.SquelchByte = wholeAt(line, 12, 3);
     c.ScanFlag = wholeAt(line, 16, 1);
-    c.FrequencyKhz = numtext::leadingNumber(textfile::slice(line, 18, 9));
+    c.FrequencyKhz = decimalAt(line, 18, 9);
     return c;
 }
 
@@ -158,6 +169,13 @@ MemoryLoadResult LoadMemoryFile(const QString& folder, const QString& name, Rece
         if (hooks.line) hooks.line(n, textfile::slice(line, 0, 3));
         serve();
         WriteMemoryChannel(rx, table, n, serve);
+        // One read after the channel: it is answered once the receiver has
+        // taken the channel's bytes. So the writes keep in step with the
+        // wire instead of piling up in the port's buffer (a whole file is
+        // some 19 s at 1200 baud, and a read behind it would time out), and
+        // a receiver that is not there stops the load instead of being told
+        // it now holds the file.
+        rx.link().ReadByte();
         result.loaded = n + 1;
         if (hooks.loaded && active()) hooks.loaded(n);
     }

@@ -59,6 +59,8 @@ struct MemoryLoadResult {
 
 // Reads folder + name into the table (cleared first) and writes every
 // channel into the receiver, serving the event queue between the writes.
+// After each channel one read (0x71) waits until the receiver has taken it;
+// a silent receiver ends the load with ReceiverSilent.
 // A file that cannot be read is reported and changes nothing. A short file
 // is reported with the first channel it did not reach; those channels are
 // zero in the table and keep their old content in the receiver.

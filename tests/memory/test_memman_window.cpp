@@ -338,3 +338,21 @@ TEST_F(MemManTest, AShortFileLoadsAndItsLastChannelIsStillShownAndEdited) {
     EXPECT_TRUE(app.takeSent().startsWith("52 38 4C 11"));
     EXPECT_EQ(list()->count(), 99);
 }
+
+TEST_F(MemManTest, ASilentReceiverEndsALoadAndTheWindowGoesBackToBrowsing) {
+    QStringList lines;
+    for (int i = 0; i < 100; ++i) lines << MemoryFileLine(i, {6000.0 + i, 1, 3, 0, 10, 0});
+    ASSERT_TRUE(textfile::writeLines(app.path("MEM", "mem_s.txt"), lines));
+    QSignalSpy silent(&app.ctx.link, &ReceiverLink::receiverSilent);
+    QObject::connect(list()->model(), &QAbstractItemModel::rowsInserted, w.get(), [&](const QModelIndex&, int first) {
+        if (first == 4) app.channel.setSilent(true);
+    });
+    app.chooser.chooseOpen(QStringLiteral("mem_s.txt"));
+    click("cmd_Load");
+    EXPECT_EQ(silent.count(), 1);
+    EXPECT_EQ(list()->count(), 5);
+    EXPECT_TRUE(app.prompter.prompts.isEmpty());
+    editingEnabled(true);
+    EXPECT_TRUE(get("cmd_Load")->isEnabled());
+    EXPECT_EQ(text("lbl_Cell"), "000");
+}

@@ -39,6 +39,9 @@ TEST_F(MemoryFiles, LinesAreTwentySevenCharactersAndReadBack) {
     // Missing or broken pieces read as 0, a short line gives what it has.
     EXPECT_EQ(ParseMemoryFileLine("012 x 2"), (MemoryChannel{0, 0, 2, 0, 0, 0}));
     EXPECT_EQ(ParseMemoryFileLine(""), MemoryChannel{});
+    // Plain decimals only: an exponent in a piece is not read.
+    EXPECT_EQ(ParseMemoryFileLine("047 6 6 094 047 1 01634e500").FrequencyKhz, 1634.0);
+    EXPECT_EQ(ParseMemoryFileLine("047 6 6 1e9 047 1 01634.500").PbsByte, 1);
 }
 
 TEST_F(MemoryFiles, SavingWritesEmptyChannelsAtTheTopFrequencyAndAsksBeforeReplacing) {
@@ -249,4 +252,20 @@ TEST_F(MemoryFiles, TheSortQuestionOnlyGoesOnWithYes) {
     EXPECT_EQ(app.prompter.prompts[1].text, "You want to sort the memory\nfile on Frequency, before saving");
     EXPECT_EQ(app.prompter.last().text, "Memory file is now sorted\nProceed with saving the file");
     EXPECT_EQ(copy[0].FrequencyKhz, 5000.0);
+}
+
+TEST_F(MemoryFiles, EachLoadedChannelIsFollowedByOneReadAndASilentReceiverStopsTheLoad) {
+    writeFile("mem_two.txt", {"000 1 3 000 000 0 06070.000", "001 7 2 005 009 1 07000.000"});
+    app.takeSent();
+    LoadMemoryFile(folder(), "mem_two.txt", app.ctx.rx, table, app.prompter);
+    EXPECT_EQ(app.takeSent().toStdString(),
+              "52 30 40 10 32 62 3E 62 36 60 33 61 52 39 40 11 30 60 51 39 4C 30 60 71 "
+              "52 30 44 10 32 68 33 6A 39 6F 3A 67 52 39 41 11 30 65 51 39 4D 30 69 71");
+
+    app.prompter.clear();
+    app.channel.setSilent(true);
+    EXPECT_THROW(LoadMemoryFile(folder(), "mem_two.txt", app.ctx.rx, table, app.prompter), ReceiverSilent);
+    EXPECT_TRUE(app.prompter.prompts.isEmpty()) << "no message says the file is loaded";
+    EXPECT_EQ(table[0].FrequencyKhz, 6070.0);
+    EXPECT_EQ(table[1], MemoryChannel{});
 }
