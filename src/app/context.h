@@ -18,6 +18,7 @@
 #include "logbook/tracking_state.h"
 #include "timers/timers_state.h"
 #include "memory/memory_channel.h"
+#include "propagation/propagation_state.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -71,4 +72,7 @@ public:
 
     // The copy of the receiver's 100 memory channels (MemoryTable).
     MemoryTable memoryTable;
+
+    // The propagation monitor: intervals, recording, OverlayCount, window.
+    propagation::PropagationState propagation;
 };

@@ -1,0 +1,295 @@
+#include "propagation/propagat_window.h"
+
+#include "app/context.h"
+#include "common/numtext.h"
+#include "common/ui_guards.h"
+#include "propagation/propagation_file.h"
+#include "propagation/recording.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace propagation;
+
+namespace {
+
+struct ButtonInfo {
+    const char* name;
+    const char* caption;
+};
+constexpr std::array<ButtonInfo, PropagatWindow::ButtonCount> kButtons{{{"cmd_Start", "Start"},
+                                                                        {"cmd_cls", "Cls"},
+                                                                        {"cmd_Stop", "Stop"},
+                                                                        {"cmd_savez", "SaveAs"},
+                                                                        {"cmd_Load", "Load"},
+                                                                        {"cmd_RX", "Rx Ctrl"},
+                                                                        {"cmd_Exit", "Exit"}}};
+
+void setTextColour(QWidget* w, quint32 rgb) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, toColour(rgb));
+    pal.setColor(QPalette::Text, toColour(rgb));
+    w->setPalette(pal);
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, QRect geometry, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextColour(l, LightCyan);
+    return l;
+}
+
+// The default wait between two clock readings: up to 20 ms, serving the
+// event queue, in a loop of its own so that waits can nest.
+void shortWait() {
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+constexpr int ButtonWidth = 64, ButtonHeight = 26, ButtonTop = 440;
+
+}  // namespace
+
+PropagatWindow::PropagatWindow(AppContext& ctx, QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ctx_(ctx),
+      st_(ctx.propagation),
+      mainWindow_(mainWindow),
+      life_(this),
+      idle_(shortWait) {
+    setObjectName(QStringLiteral("Propagat"));
+    setWindowTitle(QStringLiteral("Propagation Impression"));
+    setFixedSize(WindowWidth, WindowHeight);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, toColour(DarkBlue));
+    pal.setColor(QPalette::WindowText, toColour(LightCyan));
+    setPalette(pal);
+
+    canvas_ = new SpectrumCanvas(QSize(WindowWidth, WindowHeight), toColour(DarkBlue), this);
+    canvas_->setObjectName(QStringLiteral("Propagat_canvas"));
+    QFont small = canvas_->font();
+    small.setPointSize(8);
+    canvas_->setFont(small);
+    canvas_->move(0, 0);
+    surface_ = std::make_unique<CanvasSurface>(*canvas_);
+
+    using Handler = void (PropagatWindow::*)();
+    static constexpr std::array<Handler, ButtonCount> handlers{
+        &PropagatWindow::start, &PropagatWindow::clearScreen, &PropagatWindow::stop, &PropagatWindow::saveAs,
+        &PropagatWindow::load,  &PropagatWindow::rxCtrl,      &PropagatWindow::exitWindow};
+    // Left to right; the legend of loaded files sits between Load and Rx Ctrl.
+    static constexpr std::array<int, ButtonCount> left{20, 90, 160, 230, 300, 470, 540};
+    for (int i = 0; i < ButtonCount; ++i) {
+        auto* b = new QPushButton(QLatin1String(kButtons[size_t(i)].caption), this);
+        b->setObjectName(QLatin1String(kButtons[size_t(i)].name));
+        b->setGeometry(left[size_t(i)], ButtonTop, ButtonWidth, ButtonHeight);
+        connect(b, &QPushButton::clicked, this, handlers[size_t(i)]);
+        buttons_[size_t(i)] = b;
+    }
+    lblSavez_ = makeLabel(this, QStringLiteral("lbl_savez"), QRect(230, ButtonTop + 28, ButtonWidth, 18));
+    lblSavez_->setAlignment(Qt::AlignCenter);
+    // Two columns of two: 0 and 1 on the left, 2 and 3 on the right.
+    for (int i = 0; i < 4; ++i)
+        legends_[size_t(i)] = makeLabel(this, QStringLiteral("lbl_fn%1").arg(i),
+                                        QRect(372 + 46 * (i / 2), ButtonTop + 18 * (i % 2), 44, 18));
+
+    const int bottom = 496;
+    makeLabel(this, QStringLiteral("lbl_freqcap"), QRect(20, bottom, 66, 22), QStringLiteral("Freqency:"));
+    lblFreq_ = makeLabel(this, QStringLiteral("lbl_freq"), QRect(88, bottom, 80, 22));
+    makeLabel(this, QStringLiteral("lbl_stationcap"), QRect(180, bottom, 54, 22), QStringLiteral("Station:"));
+    txtStation_ = new QLineEdit(this);
+    txtStation_->setObjectName(QStringLiteral("txt_station"));
+    txtStation_->setGeometry(236, bottom, 180, 22);
+    makeLabel(this, QStringLiteral("lbl_startcap"), QRect(428, bottom, 40, 22), QStringLiteral("Start:"));
+    lblDate_ = makeLabel(this, QStringLiteral("lbl_date"), QRect(470, bottom, 180, 22));
+
+    // A recording ended anywhere (here, or by the spectrum window) takes
+    // its id off the label.
+    QPointer<QLabel> savez = lblSavez_;
+    st_.recordingEnded = [savez] {
+        if (savez) savez->clear();
+    };
+}
+
+PropagatWindow::~PropagatWindow() {
+    if (st_.window == this) {
+        st_.window = nullptr;
+        st_.recordingEnded = nullptr;
+    }
+}
+
+QWidget* PropagatWindow::mainWindow() const { return ctx_.mainWindow ? ctx_.mainWindow.data() : mainWindow_.data(); }
+
+void PropagatWindow::openWindow() {
+    drawFrames(*surface_);
+    setMonitoring(false);
+    show();
+}
+
+void PropagatWindow::closeEvent(QCloseEvent* e) {
+    // No close box: Exit is the only way out.
+    if (life_.closed()) e->accept();
+    else e->ignore();
+}
+
+void PropagatWindow::setMonitoring(bool on) {
+    for (Button b : {Button::Start, Button::Cls, Button::SaveAs, Button::Load, Button::RxCtrl})
+        button(b)->setEnabled(!on);
+    button(Button::Stop)->setEnabled(true);
+    button(Button::Exit)->setEnabled(true);
+}
+
+void PropagatWindow::clearLegends() {
+    for (QLabel* l : legends_) l->clear();
+}
+
+// ---- Start: the monitor --------------------------------------------------
+
+void PropagatWindow::start() {
+    WindowLife::Scope scope(life_);
+    guardReceiver(ctx_.link, [&] {
+        const double kHz = ctx_.rx.ReadFrequency();
+        if (life_.closed()) return;
+        setTextColour(lblFreq_, LightCyan);
+        setTextColour(lblDate_, LightCyan);
+        setTextColour(txtStation_, LightCyan);
+        lblFreq_->setText(numtext::format(kHz, u"00000.00"));
+        lblDate_->setText(ctx_.UtcText + QStringLiteral(" UTC"));
+        setMonitoring(true);
+        if (QWidget* m = mainWindow()) m->hide();
+        clearPlots(*surface_);
+        clearLegends();
+        const int stops = stopCount_;
+        ctx_.rx.RefreshStatus();
+        // Stop or Exit while the status was read: the monitor does not start.
+        if (life_.closed() || stopCount_ != stops) return;
+        MonitorHooks hooks;
+        hooks.readLevel = [this] { return ctx_.rx.ReadSignalLevel(); };
+        hooks.serveEvents = [] { QCoreApplication::processEvents(); };
+        hooks.idle = [this] {
+            if (idle_) idle_();
+        };
+        hooks.surface = [this]() -> PlotSurface* { return life_.closed() ? nullptr : surface_.get(); };
+        hooks.recordFailed = [this](const QString& error) {
+            ctx_.prompter.tell(QStringLiteral("Propagation"),
+                               QStringLiteral("The Propagation data could not be written to the file:\n") + error +
+                                   QStringLiteral("\nThe recording has ended."),
+                               PromptIcon::Warning);
+        };
+        runMonitor(st_.monitor, ctx_.spectrum.StopRequested, ctx_.clock, st_.recording, hooks);
+    });
+    // However the loop ended (Stop here or in the spectrum window, a silent
+    // receiver), the buttons of a stopped monitor come back.
+    if (!life_.closed() && !st_.monitor.running) setMonitoring(false);
+}
+
+// ---- the other buttons ---------------------------------------------------
+
+void PropagatWindow::stop() {
+    WindowLife::Scope scope(life_);
+    setMonitoring(false);
+    ctx_.spectrum.StopRequested = true;
+    ++stopCount_;
+    if (st_.recording.on()) {
+        lblSavez_->clear();
+        EndRecordingWithMessage(st_, ctx_.prompter);
+    }
+}
+
+void PropagatWindow::exitWindow() {
+    WindowLife::Scope scope(life_);
+    ctx_.spectrum.StopRequested = true;
+    ++stopCount_;
+    EndRecordingWithMessage(st_, ctx_.prompter);
+    life_.close();
+    hide();
+    if (QWidget* m = mainWindow()) m->show();
+}
+
+void PropagatWindow::clearScreen() {
+    clearPlots(*surface_);
+    clearLegends();
+    lblDate_->clear();
+    lblFreq_->clear();
+    txtStation_->clear();
+}
+
+void PropagatWindow::rxCtrl() {
+    if (QWidget* m = mainWindow()) m->show();
+}
+
+void PropagatWindow::saveAs() {
+    WindowLife::Scope scope(life_);
+    ctx_.files.current = FileKind::Propagation;
+    ctx_.files.setFolder(FileKind::Propagation, kindFolder(ctx_.settings.DirPath, FileKind::Propagation));
+    ctx_.chooser.saveFile(
+        FileKind::Propagation, [this](const QString& folder, const QString& name) { startRecording(folder, name); },
+        this);
+}
+
+void PropagatWindow::startRecording(const QString& folder, const QString& name) {
+    WindowLife::Scope scope(life_);
+    BusyCursor busy;
+    RecordingLabels labels;
+    labels.savez = [this](const QString& t) {
+        if (!life_.closed()) lblSavez_->setText(t);
+    };
+    labels.freq = [this](const QString& t) {
+        if (life_.closed()) return;
+        setTextColour(lblFreq_, LightCyan);
+        lblFreq_->setText(t);
+    };
+    labels.date = [this](const QString& t) {
+        if (life_.closed()) return;
+        setTextColour(lblDate_, LightCyan);
+        lblDate_->setText(t);
+    };
+    labels.utcText = [this] { return ctx_.UtcText; };
+    labels.station = [this] { return txtStation_->text(); };
+    const bool answered = guardReceiver(
+        ctx_.link, [&] { StartPropagationRecording(st_, folder, name, ctx_.prompter, ctx_.rx, labels); });
+    if (!answered && !st_.recording.on() && !life_.closed()) lblSavez_->clear();
+}
+
+void PropagatWindow::load() {
+    WindowLife::Scope scope(life_);
+    ctx_.files.setFolder(FileKind::Propagation, kindFolder(ctx_.settings.DirPath, FileKind::Propagation));
+    ctx_.chooser.openFile(
+        FileKind::Propagation, [this](const QString& folder, const QString& name) { loadFile(folder, name); }, this);
+}
+
+void PropagatWindow::loadFile(const QString& folder, const QString& name) {
+    WindowLife::Scope scope(life_);
+    BusyCursor busy;
+    OverlayLabels labels;
+    labels.legend = [this](int i, const QString& text, quint32 colour) {
+        QLabel* l = legends_[size_t(std::clamp(i, 0, 3))];
+        setTextColour(l, colour);
+        l->setText(text);
+    };
+    labels.header = [this](const QString& date, const QString& freq, const QString& station, quint32 colour) {
+        setTextColour(lblDate_, colour);
+        setTextColour(lblFreq_, colour);
+        setTextColour(txtStation_, colour);
+        lblDate_->setText(date);
+        lblFreq_->setText(freq);
+        txtStation_->setText(station);
+    };
+    LoadPropagationFile(st_, folder, name, ctx_.prompter, *surface_, labels);
+}
+
+void openPropagatWindow(AppContext& ctx, QWidget* mainWindow) {
+    if (auto* open = qobject_cast<PropagatWindow*>(ctx.propagation.window.data()); open && !open->isClosed()) return;
+    auto* w = new PropagatWindow(ctx, mainWindow);
+    ctx.propagation.window = w;
+    connectSpectrum(ctx.propagation, ctx.spectrum);
+    w->openWindow();
+}

@@ -1,0 +1,85 @@
+#include "propagation/recording.h"
+
+#include "common/numtext.h"
+#include "common/prompter.h"
+#include "common/text_file.h"
+#include "link/receiver.h"
+#include "propagation/propagation_file.h"
+#include "spectrum/sweep_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace propagation {
+
+namespace {
+const QString kSaveTitle = QStringLiteral("Save File");
+const QString kTitle = QStringLiteral("Propagation");
+}  // namespace
+
+bool StartPropagationRecording(PropagationState& st, const QString& folder, const QString& name, Prompter& prompter,
+                               Receiver& rx, const RecordingLabels& labels) {
+    auto set = [](const std::function<void(const QString&)>& f, const QString& text) {
+        if (f) f(text);
+    };
+    if (const auto existing = textfile::findInFolder(folder, name)) {
+        if (!prompter.confirm(kSaveTitle, QStringLiteral("This file already exist\nYou want to replace ?"))) {
+            prompter.tell(kSaveTitle, QStringLiteral("File save action aborted"), PromptIcon::Information);
+            return false;
+        }
+        // A recording still open on that very file is ended first.
+        if (st.recording.on() && QFileInfo(st.recording.path()) == QFileInfo(*existing)) EndPropagationRecording(st);
+        QFile old(*existing);
+        if (!old.remove()) {
+            prompter.tell(kTitle,
+                          QStringLiteral("The file ") + name + QStringLiteral(" cannot be replaced:\n") +
+                              old.errorString(),
+                          PromptIcon::Warning);
+            return false;
+        }
+    }
+    set(labels.savez, fileId(name));
+    const QString utc = labels.utcText ? labels.utcText() : QString();
+    set(labels.freq, numtext::format(rx.ReadFrequency(), u"00000.00"));
+    set(labels.date, utc + QStringLiteral(" UTC"));
+
+    // The header's frequency is read from the receiver again.
+    const double kHz = rx.ReadFrequency();
+    const QString station = labels.station ? labels.station() : QString();
+    const QStringList header = recordingHeader(labels.utcText ? labels.utcText() : utc, kHz, station);
+    EndPropagationRecording(st);
+    QString error;
+    if (!st.recording.start(QDir(folder).filePath(name), name, header, &error)) {
+        set(labels.savez, QString());
+        prompter.tell(kTitle, QStringLiteral("The file ") + name + QStringLiteral(" cannot be created:\n") + error,
+                      PromptIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> EndPropagationRecording(PropagationState& st) {
+    const int clamped = st.recording.clampedValues();
+    const std::optional<QString> name = st.recording.end();
+    if (!name) return std::nullopt;
+    if (st.recordingEnded) st.recordingEnded();
+    if (clamped == 0) return name;
+    return *name + QStringLiteral("\n%1 level(s) outside the file's range were written as 000 (below S 0) or 999 "
+                                  "(100 S-units or more).")
+                       .arg(clamped);
+}
+
+bool EndRecordingWithMessage(PropagationState& st, Prompter& prompter) {
+    const std::optional<QString> text = EndPropagationRecording(st);
+    if (!text) return false;
+    prompter.tell(kTitle, QStringLiteral("The Propagation data is now\nsaved to the file ") + *text,
+                  PromptIcon::Warning);
+    return true;
+}
+
+void connectSpectrum(PropagationState& st, spectrum::SweepState& sweep) {
+    sweep.endPropagationRecording = [&st] { return EndPropagationRecording(st); };
+}
+
+}  // namespace propagation
