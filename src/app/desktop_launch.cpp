@@ -3,8 +3,10 @@
 #include "common/prompter.h"
 #include "common/text_file.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -14,6 +16,10 @@ namespace desktop {
 namespace {
 FileOpener& fileOpener() {
     static FileOpener f = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    return f;
+}
+QString& manualFolderOverride() {
+    static QString f;
     return f;
 }
 ProgramStarter& programStarter() {
@@ -26,16 +32,47 @@ ProgramStarter& programStarter() {
 
 void setFileOpener(FileOpener f) { fileOpener() = std::move(f); }
 void setProgramStarter(ProgramStarter s) { programStarter() = std::move(s); }
+void setInstalledManualFolder(const QString& folder) { manualFolderOverride() = folder; }
+
+QString installedManual(bool english) {
+    const QString name = english ? QStringLiteral("manual-en.html") : QStringLiteral("manual-nl.html");
+    QStringList folders;
+    if (!manualFolderOverride().isNull()) {
+        folders << manualFolderOverride();
+    } else {
+        // Installed beside the program, or the source tree's when run from the build.
+        if (QCoreApplication::instance())
+            folders << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/doc/lumivale");
+#ifdef LUMIVALE_SOURCE_DOC_DIR
+        folders << QStringLiteral(LUMIVALE_SOURCE_DOC_DIR);
+#endif
+    }
+    for (const QString& folder : folders) {
+        if (folder.isEmpty()) continue;
+        const QString path = QDir(folder).absoluteFilePath(name);
+        if (QFileInfo::exists(path)) return QDir::cleanPath(path);
+    }
+    return QString();
+}
 
 void openManual(const QString& dataFolder, bool english, Prompter& prompter) {
     const QString name = english ? QStringLiteral("KORVANV2.doc") : QStringLiteral("KORVANN2.doc");
     const QString title = QStringLiteral("See Doc");
     const auto found = textfile::findInFolder(dataFolder, name);
     if (!found) {
-        prompter.tell(title,
-                      QStringLiteral("The manual %1 is not in the data folder\n%2")
-                          .arg(name, QDir::toNativeSeparators(dataFolder)),
-                      PromptIcon::Warning);
+        // No manual of the listener's own: the one that comes with the program.
+        const QString installed = installedManual(english);
+        if (installed.isEmpty()) {
+            prompter.tell(title,
+                          QStringLiteral("The manual %1 is not in the data folder\n%2")
+                              .arg(name, QDir::toNativeSeparators(dataFolder)),
+                          PromptIcon::Warning);
+        } else if (!fileOpener()(installed)) {
+            prompter.tell(title,
+                          QStringLiteral("No program could be started to show the manual\n%1")
+                              .arg(QDir::toNativeSeparators(installed)),
+                          PromptIcon::Warning);
+        }
         return;
     }
 #ifdef Q_OS_WIN

@@ -16,9 +16,14 @@ using FileOpener = std::function<bool(const QString& path)>;
 using ProgramStarter = std::function<bool(const QString& program, const QStringList& args)>;
 void setFileOpener(FileOpener f);
 void setProgramStarter(ProgramStarter s);
+// The installed manual ("manual-en.html" or "manual-nl.html"), or an empty
+// text when there is none. Tests set the folder it is looked for in.
+QString installedManual(bool english);
+void setInstalledManualFolder(const QString& folder);
 
 // Opens "KORVANV2.doc" (English) or "KORVANN2.doc" (Nederlands) from the
-// data folder; a missing manual or one that cannot be opened is reported.
+// data folder, else the manual installed with the program; a missing manual
+// or one that cannot be opened is reported.
 void openManual(const QString& dataFolder, bool english, Prompter& prompter);
 
 // The platform's date and time settings: the program and its arguments,

@@ -17,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -271,6 +272,8 @@ TEST(Manuals, OpenedFromTheDataFolderOrReportedMissing) {
     QFile f(app.dataFolder + "KORVANV2.doc");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
+    // No installed manual: a missing one in the data folder is reported.
+    desktop::setInstalledManualFolder(QStringLiteral(""));
     w.findChild<QAction*>("mnu_English")->trigger();
     EXPECT_EQ(opened, QStringList{app.dataFolder + "KORVANV2.doc"});
     EXPECT_TRUE(app.prompter.prompts.isEmpty());
@@ -278,6 +281,19 @@ TEST(Manuals, OpenedFromTheDataFolderOrReportedMissing) {
     EXPECT_EQ(opened.size(), 1);
     ASSERT_EQ(app.prompter.prompts.size(), 1);
     EXPECT_TRUE(app.prompter.last().text.contains("KORVANN2.doc"));
+
+    // With the program's own manual installed, that one opens instead.
+    QTemporaryDir docs;
+    QFile nl(docs.path() + "/manual-nl.html");
+    ASSERT_TRUE(nl.open(QIODevice::WriteOnly));
+    nl.close();
+    desktop::setInstalledManualFolder(docs.path());
+    app.prompter.clear();
+    w.findChild<QAction*>("mnu_Nederlands")->trigger();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.last(), QDir::cleanPath(docs.path() + "/manual-nl.html"));
+    EXPECT_TRUE(app.prompter.prompts.isEmpty());
+    desktop::setInstalledManualFolder(QString());
 
     QStringList started;
     desktop::setProgramStarter([&](const QString& program, const QStringList&) {
