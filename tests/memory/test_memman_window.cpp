@@ -356,3 +356,73 @@ TEST_F(MemManTest, ASilentReceiverEndsALoadAndTheWindowGoesBackToBrowsing) {
     EXPECT_TRUE(get("cmd_Load")->isEnabled());
     EXPECT_EQ(text("lbl_Cell"), "000");
 }
+
+namespace {
+// A save chooser that presses a sort button before it saves, as a user
+// would in the save chooser of memory files.
+class SortingChooser final : public FileChooser {
+public:
+    bool sortOnMode = false;
+    bool openFile(FileKind, const FileLoader&, QWidget*) override { return false; }
+    bool saveFile(FileKind kind, const FileSaver& saver, QWidget*, const SaveChooserExtras& extras) override {
+        if (kind != FileKind::Memory || !extras.takeSaveCopy || !extras.sortFreq || !extras.sortMode) return false;
+        extras.takeSaveCopy();
+        (sortOnMode ? extras.sortMode : extras.sortFreq)();
+        saver(folder, QStringLiteral("mem_sorted.txt"));
+        return true;
+    }
+    QString folder;
+};
+}  // namespace
+
+TEST(MemManSort, TheSaveChoosersSortButtonsSortTheCopyThatIsSaved) {
+    TestApp app;
+    SortingChooser chooser;
+    chooser.folder = app.dataFolder + "MEM/";
+    AppContext ctx(app.prompter, app.clock, chooser);
+    ctx.settings = app.ctx.settings;
+    ctx.link.setChannel(&app.channel);
+    ctx.link.setDelayWaiter([](int) { QCoreApplication::processEvents(); });
+    MemManWindow w(ctx);
+    w.show();
+    QTest::mouseClick(w.findChild<QPushButton*>("cmd_Fetch"), Qt::LeftButton);
+    ASSERT_EQ(w.findChild<QListWidget*>("lst_mem")->count(), 100);
+
+    for (const bool onMode : {false, true}) {
+        chooser.sortOnMode = onMode;
+        app.prompter.clear();
+        app.prompter.answer(Answer::Yes);  // sort
+        app.prompter.answer(Answer::Ok);   // sorted
+        app.prompter.answer(Answer::Yes);  // replace (second round)
+        QTest::mouseClick(w.findChild<QPushButton*>("cmd_Save"), Qt::LeftButton);
+        EXPECT_EQ(app.prompter.prompts[0].text,
+                  onMode ? "You want to sort the memory\nfile on Mode, before saving"
+                         : "You want to sort the memory\nfile on Frequency, before saving");
+        const QStringList lines = textfile::readLines(chooser.folder + "mem_sorted.txt").lines;
+        ASSERT_EQ(lines.size(), 100);
+        for (int i = 0; i + 1 < 100; ++i) {
+            auto key = [&](const QString& l) { return onMode ? l.mid(4, 1) + l.mid(18) : l.mid(18) + l.mid(4, 1); };
+            EXPECT_LE(key(lines[i]), key(lines[i + 1])) << i;
+        }
+        // Last: the one USB channel on mode, an empty channel on frequency.
+        EXPECT_TRUE(lines[99].endsWith(onMode ? "7 1 015 030 0 14229.999" : "32016.000")) << qPrintable(lines[99]);
+    }
+    EXPECT_NEAR(ctx.memoryTable[0].FrequencyKhz, 5975.0, 0.01) << "the table keeps its order";
+}
+
+TEST(MemManOpen, OpeningAgainBringsTheWindowBackEmpty) {
+    TestApp app;
+    MemManWindow* w = MemManWindow::open(app.ctx, nullptr);
+    QTest::mouseClick(w->findChild<QPushButton*>("cmd_Fetch"), Qt::LeftButton);
+    EXPECT_EQ(MemManWindow::open(app.ctx, nullptr), w) << "open: brought to the front, nothing reset";
+    EXPECT_EQ(w->findChild<QListWidget*>("lst_mem")->count(), 100);
+    app.prompter.answer(Answer::Yes);
+    QTest::mouseClick(w->findChild<QPushButton*>("cmd_Cancel"), Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(MemManWindow::open(app.ctx, nullptr), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->findChild<QListWidget*>("lst_mem")->count(), 0);
+    EXPECT_FALSE(w->findChild<QPushButton*>("cmd_Change")->isEnabled());
+    EXPECT_NEAR(app.ctx.memoryTable[5].FrequencyKhz, 9650.0, 0.01) << "the table outlives the window";
+    delete w;
+}
