@@ -105,6 +105,9 @@ void MemManWindow::build() {
     lblSql_ = valueLabel(QStringLiteral("lbl_sql"), this);
     lblScn_ = valueLabel(QStringLiteral("lbl_scn"), this);
     lblCell_->setAutoFillBackground(true);
+    // Wide enough for the longest text each shows ("+4.2k", "hing  ").
+    const int valueWidth = fontMetrics().horizontalAdvance(QStringLiteral("-4.2k ")) + 10;
+    for (QLabel* l : {lblCell_, lblMod_, lblBwi_, lblPbs_, lblSql_, lblScn_}) l->setMinimumWidth(valueWidth);
     capSql_ = caption(QStringLiteral("Sql"), this);
     capSql_->setObjectName(QStringLiteral("cap_sql"));
 
