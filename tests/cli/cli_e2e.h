@@ -2,6 +2,8 @@
 // End-to-end helpers: ar7030-sim on a pseudo-terminal, lumivale-ctl (and
 // other clients) run as real processes against it over the serial port.
 
+#include "support/sim_process.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -19,44 +21,6 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace e2e {
-
-// A program of the build's bin folder: from the test environment, else
-// beside the test binary's folder.
-inline QString binProgram(const QString& name) {
-    const QString dir = qEnvironmentVariable("LUMIVALE_BIN_DIR");
-    if (!dir.isEmpty()) return QDir(dir).filePath(name);
-    const QDir here(QCoreApplication::applicationDirPath());
-    for (const char* up : {"../bin", "../../bin"}) {
-        const QString candidate = QDir(here.filePath(QLatin1String(up))).filePath(name);
-        if (QFileInfo(candidate).isExecutable()) return QDir::cleanPath(candidate);
-    }
-    return QDir::cleanPath(here.filePath(QStringLiteral("../../bin/") + name));
-}
-
-// ar7030-sim for the life of the object.
-class Simulator {
-public:
-    explicit Simulator(const QStringList& args = {}) {
-        proc_.start(binProgram(QStringLiteral("ar7030-sim")), args);
-        if (!proc_.waitForStarted(10000)) return;
-        QDeadlineTimer deadline(10000);
-        while (!proc_.canReadLine() && !deadline.hasExpired()) proc_.waitForReadyRead(100);
-        device_ = QString::fromLocal8Bit(proc_.readLine()).trimmed();
-    }
-    ~Simulator() {
-        if (proc_.state() != QProcess::NotRunning) {
-            proc_.terminate();
-            if (!proc_.waitForFinished(5000)) proc_.kill();
-            proc_.waitForFinished(5000);
-        }
-    }
-    QString device() const { return device_; }
-    bool running() const { return proc_.state() == QProcess::Running; }
-
-private:
-    QProcess proc_;
-    QString device_;
-};
 
 struct Run {
     int exitCode = -1;

@@ -1,0 +1,96 @@
+#pragma once
+// The windows over the real serial path against ar7030-sim with one of its
+// faults. Each case states what a listener must see whatever the fault:
+// the program goes on, what the operation disabled comes back, a silent
+// receiver is reported once, and the files stay whole.
+
+#include "support/serial_app.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace faults {
+
+// The link time-out of these tests; --late answers well after it.
+constexpr int TimeoutMs = 200;
+
+struct Fault {
+    const char* name;
+    QStringList args;
+    // The receiver stops answering within any operation of a few reads, so
+    // the operation is cut short and reported. Stray bytes keep it talking.
+    bool silences;
+};
+
+inline const Fault kFaults[] = {
+    {"Silent", {"--silent"}, true},
+    {"Late", {"--late", "600"}, true},
+    {"DropEvery", {"--drop-every", "3"}, true},
+    {"ExtraBytes", {"--extra-bytes"}, false},
+    // The count of received bytes is the test's own (see hangupAfter): the
+    // line goes dead in the middle of its operation.
+    {"HangupAfter", {"--hangup-after"}, true},
+};
+
+inline void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+inline std::string faultName(const ::testing::TestParamInfo<Fault>& info) { return info.param.name; }
+
+// The whole file's bytes; empty when it does not exist.
+inline QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every line of a data file ends in CR LF: nothing was left half written.
+inline bool wholeLines(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return true;
+    if (!bytes.endsWith("\r\n")) return false;
+    return bytes.count('\n') == bytes.count("\r\n");
+}
+
+// Deletes what was deleted later, as the main event loop would.
+inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+class WindowsUnderFault : public ::testing::TestWithParam<Fault> {
+protected:
+    QWidget mainWindow;
+
+    // Starts the simulator with the fault; --hangup-after takes its count.
+    void connect(int hangupAfter = 40) {
+        QStringList args = GetParam().args;
+        if (args.endsWith(QStringLiteral("--hangup-after"))) args << QString::number(hangupAfter);
+        app_ = std::make_unique<SerialApp>(args, TimeoutMs);
+        ASSERT_TRUE(app_->connected()) << qPrintable(app_->openError);
+        app_->ctx.mainWindow = &mainWindow;
+        app_->ctx.UtcText = QStringLiteral("21 Dec 2026  12:00");
+        mainWindow.show();
+    }
+    std::unique_ptr<SerialApp> app_;
+
+    void TearDown() override { flushDeletes(); }
+    SerialApp& app() const { return *app_; }
+
+    // The prompts shown since `from`, as "title: text" lines.
+    QStringList promptsSince(qsizetype from) const {
+        QStringList r;
+        for (qsizetype i = from; i < app().prompter.prompts.size(); ++i)
+            r << app().prompter.prompts[i].title + QStringLiteral(": ") + app().prompter.prompts[i].text;
+        return r;
+    }
+    // A faulty receiver is reported once per operation, a working one not.
+    void expectToldOnce(int before = 0) const {
+        const int reports = int(app().silentReports.size()) - before;
+        if (GetParam().silences) EXPECT_EQ(reports, 1) << qPrintable(app().silentReports.join('\n'));
+        else EXPECT_LE(reports, 1) << qPrintable(app().silentReports.join('\n'));
+    }
+};
+
+}  // namespace faults
