@@ -2,6 +2,7 @@
 // control panel and every window opened from its menus.
 #include "app/about_window.h"
 #include "app/app_shell.h"
+#include "app/app_style.h"
 #include "app/data_folder.h"
 #include "app/receiver_port.h"
 #include "app/rxctrl_window.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     nameTheProgram();
     QApplication::setDesktopFileName(QStringLiteral("lumivale"));
+    applyAppStyle(app);
     // The program ends only through its exit sequences.
     app.setQuitOnLastWindowClosed(false);
 

@@ -1,6 +1,7 @@
 #include "logbook/log_window.h"
 
 #include "app/context.h"
+#include "common/grid_widths.h"
 #include "common/numtext.h"
 #include "common/ui_guards.h"
 #include "logbook/log_book.h"
@@ -114,7 +115,9 @@ LogWindow::~LogWindow() {
     ctx_.log.hooksOwner = nullptr;
 }
 
-int LogWindow::pixels(double points) const { return int(points * logicalDpiX() / 72.0 + 0.5); }
+// The widths are points of a grid font of 6 points a character (a
+// 9-character frequency in 54 points).
+int LogWindow::pixels(double points) const { return gridColumnWidth(grid_, points, 6.0); }
 
 void LogWindow::open() {
     ctx_.log.ScreenFormat = defaultScreenFormat();

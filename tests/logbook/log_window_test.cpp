@@ -303,7 +303,9 @@ TEST_F(LogWindowTest, TheScreenFormatChoosesTheColumns) {
     EXPECT_EQ(lengthAfter, "041");
     EXPECT_EQ(app.ctx.log.ScreenFormat, "000000000000100");
     EXPECT_EQ(row(1), (QStringList{"000", QString(40, ' ')}));
-    EXPECT_EQ(w->grid()->columnWidth(1), int(240 * w->logicalDpiX() / 72.0 + 0.5));
+    // The Remarks column keeps its 40 characters (240 points at 6 a character).
+    const int charWidth = w->grid()->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    EXPECT_EQ(w->grid()->columnWidth(1), 41 * charWidth);
 
     // Every box unchecked: only the record numbers, length 000.
     onModal(&scope, [&](QWidget* d) {
