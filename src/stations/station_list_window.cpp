@@ -118,17 +118,22 @@ void StationListWindow::pickCell(int row, int column) {
 
     const QString cell = model_->cellText(row, column);
     const QString code = model_->cellText(row, look_.settingsColumn);
-    guardReceiver(ctx_.link, [&] {
-        if (column >= look_.tuneFirst && column <= look_.tuneLast) {
+    const bool tunes = column >= look_.tuneFirst && column <= look_.tuneLast;
+    // The window may go while the receiver is talked to: past the first
+    // wait only the context (which outlives it) is used until self says the
+    // window is still there.
+    AppContext& ctx = ctx_;
+    guardReceiver(ctx.link, [&] {
+        if (tunes) {
             const double kHz = numtext::leadingNumber(cell);
-            if (Receiver::InTunableRange(kHz)) ctx_.rx.TuneTo(kHz);
+            if (Receiver::InTunableRange(kHz)) ctx.rx.TuneTo(kHz);
         }
-        const QString text = numtext::frequencyText(ctx_.rx.ReadFrequency());
-        ctx_.panel.setText(PanelControl::FreqA, text);
+        const QString text = numtext::frequencyText(ctx.rx.ReadFrequency());
+        ctx.panel.setText(PanelControl::FreqA, text);
         if (!self) return;
         arf_->setText(text);
         grid_->setCurrentIndex(model_->index(row, look_.settingsColumn));
-        ctx_.rx.ApplySettingsCode(code);
+        ctx.rx.ApplySettingsCode(code);
     });
 }
 
