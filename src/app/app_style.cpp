@@ -28,6 +28,12 @@ void applyAppStyle(QApplication& app) {
     p.setColor(QPalette::ToolTipText, text);
     p.setColor(QPalette::PlaceholderText, dim);
     p.setColor(QPalette::Link, accent);
+    // Frame edges: sunken panels and lines in the panel's greys, not white.
+    p.setColor(QPalette::Light, QColor(0x4a, 0x52, 0x5b));
+    p.setColor(QPalette::Midlight, QColor(0x3a, 0x40, 0x47));
+    p.setColor(QPalette::Mid, QColor(0x2c, 0x31, 0x36));
+    p.setColor(QPalette::Dark, QColor(0x15, 0x18, 0x1b));
+    p.setColor(QPalette::Shadow, QColor(0x0a, 0x0c, 0x0e));
     for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, r, dim);
     p.setColor(QPalette::Disabled, QPalette::Base, window);

@@ -217,10 +217,10 @@ void MemManWindow::setEditingEnabled(bool on) {
 void MemManWindow::markEdited(bool edited) {
     // Grey while the panel holds edits not yet stored, light cyan for a
     // channel as it was shown.
+    // Dark text on either, whatever colours the rest of the window uses.
     lblCell_->setProperty("edited", edited);
-    QPalette pal = lblCell_->palette();
-    pal.setColor(QPalette::Window, edited ? QColor(0xC0, 0xC0, 0xC0) : QColor(0xE0, 0xFF, 0xFF));
-    lblCell_->setPalette(pal);
+    lblCell_->setStyleSheet(edited ? QStringLiteral("QLabel { background: #c0c0c0; color: #000000; }")
+                                   : QStringLiteral("QLabel { background: #e0ffff; color: #000000; }"));
 }
 
 QString MemManWindow::cellNumber() const { return edit_.cellText(); }
