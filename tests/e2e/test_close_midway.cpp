@@ -245,6 +245,57 @@ TEST_P(ClosingMidway, PropagationExitDuringTheMonitorEndsTheRecording) {
     expectReports();
 }
 
+TEST_P(ClosingMidway, SpectrumExitWhileThePickFollowsTheMouse) {
+    openSpectrumWindow(app.ctx, &mainWindow);
+    QPointer<SpectrumWindow> w = qobject_cast<SpectrumWindow*>(app.ctx.spectrum.window.data());
+    ASSERT_NE(w, nullptr);
+    // Limits for the pick without a sweep: a loaded spectrum file.
+    QStringList lines{"21 Dec 2026  11:00 UTC", " 9400 ", " 9410 ", " 1 ", " 10 "};
+    for (int i = 0; i <= 10; ++i) lines << QStringLiteral("020");
+    ASSERT_TRUE(textfile::writeLines(app.path("SAN", "SAN_1.TXT"), lines));
+    app.chooser.chooseOpen(QStringLiteral("SAN_1.TXT"));
+    QTest::mouseClick(w->button(spectrum::Button::Load), Qt::LeftButton);
+    ASSERT_TRUE(w->button(spectrum::Button::TuneRx)->isEnabled()) << qPrintable(app.prompter.prompts.isEmpty() ? QString() : app.prompter.last().text);
+    app.ctx.spectrum.PickedX = 0;
+    int turns = 0;
+    app.ctx.link.setDelayWaiter([&](int) {
+        // The mouse picks a point; Exit comes while it is tuned.
+        if (++turns == 2 && w) {
+            app.ctx.spectrum.PickedX = 300;
+            closeWhileWaiting([&] { QTest::mouseClick(w->button(spectrum::Button::Exit), Qt::LeftButton); });
+        }
+        QCoreApplication::processEvents();
+    });
+    markSent();
+    QTest::mouseClick(w->button(spectrum::Button::TuneRx), Qt::LeftButton);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(app.ctx.spectrum.PickMode);
+    EXPECT_TRUE(mainWindow.isVisible());
+    flushDeletes();
+    EXPECT_TRUE(w.isNull());
+    expectReports();
+}
+
+// Disabled: Exit while the recording start reads the frequency leaves the
+// recording open after the window has gone (the start goes on after its
+// read). To be enabled with the fix in the propagation window.
+TEST_P(ClosingMidway, DISABLED_PropagationExitWhileARecordingStarts) {
+    openPropagatWindow(app.ctx, &mainWindow);
+    QPointer<PropagatWindow> w = qobject_cast<PropagatWindow*>(app.ctx.propagation.window.data());
+    ASSERT_NE(w, nullptr);
+    app.chooser.chooseSave(QStringLiteral("PAN_2.TXT"));
+    // Exit while the recording reads the receiver's frequency for its header.
+    closeWhileWaiting([&] { QTest::mouseClick(w->button(PropagatWindow::Button::Exit), Qt::LeftButton); });
+    markSent();
+    QTest::mouseClick(w->button(PropagatWindow::Button::SaveAs), Qt::LeftButton);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(app.ctx.propagation.recording.on()) << "no recording is left open without its window";
+    EXPECT_TRUE(wholeLines(fileBytes(app.path("PAN", "PAN_2.TXT"))));
+    flushDeletes();
+    EXPECT_TRUE(w.isNull());
+    expectReports();
+}
+
 TEST_P(ClosingMidway, TimerWindowClosedWhileItProgramsAnEvent) {
     app.clock.set(QDateTime(QDate(2026, 12, 21), QTime(6, 29, 10)));
     app.ctx.settings.Values[Settings::LtUtcIndex] = 0.0f;

@@ -76,10 +76,13 @@ TEST_P(WindowsUnderFault, MainWindowRefresh) {
     ASSERT_NE(update, nullptr);
     const auto prompts = app().prompter.prompts.size();
 
-    // Twice: each refresh is one action with one report.
-    for (int round = 1; round <= 2; ++round) {
+    // The start-up (filter bandwidths and status), then two refreshes: each
+    // is one action with one report.
+    for (int round = 0; round <= 2; ++round) {
         const int before = int(app().silentReports.size());
-        update->trigger();
+        busy.clear();
+        if (round == 0) w.load();
+        else update->trigger();
         EXPECT_TRUE(busy.contains(true)) << "the panel is disabled while the receiver is read";
         EXPECT_FALSE(app().ctx.panel.busy());
         EXPECT_TRUE(w.centralWidget()->isEnabled());
