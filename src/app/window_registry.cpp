@@ -11,6 +11,8 @@
 
 #include "memory/memman_window.h"
 
+#include "propagation/propagat_window.h"
+
 #include "timers/rxclock_window.h"
 #include "timers/rxtimer_window.h"
 
@@ -28,6 +30,7 @@ QHash<QString, WindowOpener> buildOpeners() {
     o.insert(QStringLiteral("tracking"), openTrackingWindow);
     o.insert(QStringLiteral("ILG"), openIlgWindow);
     o.insert(QStringLiteral("MemMan"), openMemManWindow);
+    o.insert(QStringLiteral("Propagat"), openPropagatWindow);
     o.insert(QStringLiteral("RxClock"), openRxClockWindow);
     o.insert(QStringLiteral("RxTimer"), openRxTimerWindow);
     return o;

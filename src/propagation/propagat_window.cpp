@@ -254,6 +254,7 @@ void PropagatWindow::startRecording(const QString& folder, const QString& name) 
     };
     labels.utcText = [this] { return ctx_.UtcText; };
     labels.station = [this] { return txtStation_->text(); };
+    labels.abandoned = [this] { return life_.closed(); };
     const bool answered = guardReceiver(
         ctx_.link, [&] { StartPropagationRecording(st_, folder, name, ctx_.prompter, ctx_.rx, labels); });
     if (!answered && !st_.recording.on() && !life_.closed()) lblSavez_->clear();

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace propagation {
 
@@ -23,22 +22,12 @@ bool StartPropagationRecording(PropagationState& st, const QString& folder, cons
     auto set = [](const std::function<void(const QString&)>& f, const QString& text) {
         if (f) f(text);
     };
-    if (const auto existing = textfile::findInFolder(folder, name)) {
-        if (!prompter.confirm(kSaveTitle, QStringLiteral("This file already exist\nYou want to replace ?"))) {
-            prompter.tell(kSaveTitle, QStringLiteral("File save action aborted"), PromptIcon::Information);
-            return false;
-        }
-        // A recording still open on that very file is ended first.
-        if (st.recording.on() && QFileInfo(st.recording.path()) == QFileInfo(*existing)) EndPropagationRecording(st);
-        QFile old(*existing);
-        if (!old.remove()) {
-            prompter.tell(kTitle,
-                          QStringLiteral("The file ") + name + QStringLiteral(" cannot be replaced:\n") +
-                              old.errorString(),
-                          PromptIcon::Warning);
-            return false;
-        }
+    const std::optional<QString> existing = textfile::findInFolder(folder, name);
+    if (existing && !prompter.confirm(kSaveTitle, QStringLiteral("This file already exist\nYou want to replace ?"))) {
+        prompter.tell(kSaveTitle, QStringLiteral("File save action aborted"), PromptIcon::Information);
+        return false;
     }
+    auto abandoned = [&] { return labels.abandoned && labels.abandoned(); };
     set(labels.savez, fileId(name));
     const QString utc = labels.utcText ? labels.utcText() : QString();
     set(labels.freq, numtext::format(rx.ReadFrequency(), u"00000.00"));
@@ -48,7 +37,22 @@ bool StartPropagationRecording(PropagationState& st, const QString& folder, cons
     const double kHz = rx.ReadFrequency();
     const QString station = labels.station ? labels.station() : QString();
     const QStringList header = recordingHeader(labels.utcText ? labels.utcText() : utc, kHz, station);
+    // The window went while the receiver was read: no recording, and the
+    // old file stays.
+    if (abandoned()) return false;
     EndPropagationRecording(st);
+    if (existing) {
+        // The old file goes only now, when the new one is about to be written.
+        QFile old(*existing);
+        if (!old.remove()) {
+            set(labels.savez, QString());
+            prompter.tell(kTitle,
+                          QStringLiteral("The file ") + name + QStringLiteral(" cannot be replaced:\n") +
+                              old.errorString(),
+                          PromptIcon::Warning);
+            return false;
+        }
+    }
     QString error;
     if (!st.recording.start(QDir(folder).filePath(name), name, header, &error)) {
         set(labels.savez, QString());

@@ -25,12 +25,16 @@ struct RecordingLabels {
     std::function<void(const QString&)> date;   // lbl_date
     std::function<QString()> utcText;           // UtcText now
     std::function<QString()> station;           // txt_station now
+    // True once the recording is no longer wanted (its window has closed
+    // while the receiver was read).
+    std::function<bool()> abandoned;
 };
 
 // Asks before replacing an existing file (names compared without regard to
 // case), shows the file's id, reads the frequency for the labels and again
 // for the header, and starts the recording. Returns whether it started. A
-// file that cannot be created is told. Leaves by ReceiverSilent when the
+// file that cannot be created is told; an existing file is deleted only
+// when the new one is about to be written. Leaves by ReceiverSilent when the
 // receiver does not answer (no file is then created).
 bool StartPropagationRecording(PropagationState& st, const QString& folder, const QString& name, Prompter& prompter,
                                Receiver& rx, const RecordingLabels& labels);

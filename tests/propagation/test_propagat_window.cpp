@@ -1,1 +1,224 @@
+// The monitor window driven through its buttons on the simulated receiver,
+// with the signal bytes decided by the test and a clock that steps one
+// second per wait: what is drawn, the button states, the main window, the
+// recording and its messages.
 #include "window_fixture.h"
+
+#include "app/window_registry.h"
+#include "common/text_file.h"
+#include "spectrum/spectrum_window.h"
+
+using B = PropagatWindow::Button;
+using namespace propagation;
+
+TEST_F(PropagatTest, OpensWithItsFramesAndEveryButtonEnabled) {
+    EXPECT_EQ(w->windowTitle(), "Propagation Impression");
+    EXPECT_EQ(w->objectName(), "Propagat");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(enabled(), "1111111");
+    const char* captions[][2] = {{"cmd_Start", "Start"}, {"cmd_cls", "Cls"},      {"cmd_Stop", "Stop"},
+                                 {"cmd_savez", "SaveAs"}, {"cmd_Load", "Load"},   {"cmd_RX", "Rx Ctrl"},
+                                 {"cmd_Exit", "Exit"}};
+    for (auto& c : captions) EXPECT_EQ(w->findChild<QPushButton*>(c[0])->text(), c[1]);
+    EXPECT_EQ(label("lbl_freqcap"), "Freqency:");
+    EXPECT_EQ(label("lbl_stationcap"), "Station:");
+    EXPECT_EQ(label("lbl_startcap"), "Start:");
+    for (const char* l : {"lbl_savez", "lbl_fn0", "lbl_fn1", "lbl_fn2", "lbl_fn3", "lbl_freq", "lbl_date"})
+        EXPECT_EQ(label(l), "") << l;
+    EXPECT_EQ(pixel(5, 5), DarkBlue);
+    EXPECT_EQ(pixel(300, 150), LightCyan);
+    EXPECT_EQ(pixel(300, 100), Blue);
+    // No close box: closing does nothing.
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    // The menu entry does nothing while the window is open.
+    PropagatWindow* first = w;
+    windowOpener("Propagat")(app.ctx, &mainWindow);
+    EXPECT_EQ(app.ctx.propagation.window.data(), first);
+    EXPECT_EQ(QApplication::topLevelWidgets().count(&*first), 1);
+}
+
+TEST_F(PropagatTest, StartSamplesOncePerSecondUntilStop) {
+    setTime(12, 0, 20);
+    // Samples of 12:00:20 .. 12:00:31, then 5 S-units.
+    const int b1[12] = {3, 4, 6, 2, 7, 5, 5, 5, 4, 3, 3, 4};
+    for (int v : b1) signal.queueReading(v, 0);
+    QString during;
+    bool mainHidden = false;
+    onWait = [&] {
+        if (waits == 1) {
+            during = enabled();
+            mainHidden = !mainWindow.isVisible();
+        }
+    };
+    const QTime end(12, 1, 5);
+    auto stopAtEnd = onWait;
+    onWait = [&, stopAtEnd] {
+        stopAtEnd();
+        if (app.clock.now().time() == end) click(B::Stop);
+    };
+    click(B::Start);
+    EXPECT_EQ(during, "0010001");
+    EXPECT_TRUE(mainHidden);
+    EXPECT_EQ(signal.readings(), 46);  // 12:00:20 .. 12:01:05
+    EXPECT_EQ(enabled(), "1111111");
+    EXPECT_FALSE(mainWindow.isVisible());  // Stop leaves it hidden
+    EXPECT_TRUE(app.prompter.prompts.isEmpty());  // Stop without a recording says nothing
+    EXPECT_EQ(label("lbl_freq"), "09410.00");
+    EXPECT_EQ(label("lbl_date"), "21 Dec 2026  11:00 UTC");
+    // Seconds 20 .. 59 and 0 .. 5 of the minute panel.
+    EXPECT_EQ(extent(80 + 8 * 22, 49, 149, LightCyan), std::make_pair(149 - 24, 149));
+    EXPECT_EQ(extent(80 + 8 * 5, 49, 149, LightCyan), std::make_pair(149 - 20, 149));
+    EXPECT_EQ(extent(80 + 8 * 6, 49, 149, LightCyan), std::make_pair(-1, -1));
+    // The first 15-second bar at 31: samples 20 .. 31, 2 to 7 S-units.
+    EXPECT_EQ(extent(84, 179, 279, LightCyan), std::make_pair(279 - 28, 279 - 8));
+    EXPECT_EQ(extent(82, 179, 279, LightCyan), std::make_pair(-1, -1));  // 16 came before the start
+    // 46 and 12:01:01 at 5 S-units: yellow points.
+    EXPECT_EQ(pixel(86, 259), Yellow);
+    EXPECT_EQ(pixel(88, 259), Yellow);
+    EXPECT_EQ(extent(90, 179, 279, Yellow), std::make_pair(-1, -1));
+    // The first 6-minute bar at 12:01:02, over 12:00:20 .. 12:01:02.
+    EXPECT_EQ(extent(320, 309, 409, LightCyan), std::make_pair(409 - 28, 409 - 8));
+    // A sample reads the two signal bytes of page 0 at 3F.
+    signal.clearSent();
+    setTime(12, 0, 0);
+    runUntil(12, 0, 0);
+    EXPECT_TRUE(QString(testhex::text(signal.sent())).endsWith("50 33 4F 71 71"));
+}
+
+TEST_F(PropagatTest, LevelsFollowTheRfGainStepAndTheExpansionAbove11Point5) {
+    struct Case {
+        int rfGainStep, b1, b2, top;
+    };
+    const Case cases[] = {
+        {1, 5, 0, 149 - 20},   // step 1: no correction
+        {3, 5, 0, 116},        // step 3: 10/3 S-units more, 8.33 -> y 115.7
+        {1, 11, 2, 103},       // 11.4: not expanded -> y 103.4
+        {1, 12, 2, 97},        // 12.4 -> 12.994 -> y 97.0
+        {0, 12, 2, 104},       // step 0: 10/6 less, 11.33 -> y 103.7
+    };
+    for (const Case& c : cases) {
+        app.ctx.rx.SetRfGain(c.rfGainStep);
+        setTime(12, 0, 10);
+        signal.queueReading(c.b1, c.b2);
+        runUntil(12, 0, 10);
+        EXPECT_EQ(app.ctx.panel.RfGainStep, c.rfGainStep);
+        EXPECT_EQ(extent(160, 0, 149, LightCyan), std::make_pair(c.top, 149)) << c.rfGainStep << " " << c.b1;
+    }
+}
+
+TEST_F(PropagatTest, StopThenStartClearsThePlotAndStartsNewIntervals) {
+    setTime(12, 0, 5);
+    signal.setDefaultReading(10, 0);
+    runUntil(12, 0, 20);
+    EXPECT_EQ(pixel(82, 279 - 40), Yellow);  // the bar at 16
+    setTime(12, 0, 25);
+    signal.setDefaultReading(2, 0);
+    runUntil(12, 0, 32);
+    EXPECT_EQ(extent(80 + 8 * 10, 49, 149, LightCyan), std::make_pair(-1, -1));  // 12:00:10 is gone
+    EXPECT_EQ(extent(82, 179, 279, Yellow), std::make_pair(-1, -1));
+    // The bar at 31 holds only the new samples: all at 2, a yellow point.
+    EXPECT_EQ(pixel(84, 279 - 8), Yellow);
+    EXPECT_EQ(extent(84, 179, 279, LightCyan), std::make_pair(-1, -1));
+}
+
+TEST_F(PropagatTest, SaveAsThenExitLeavesTheThreeHeaderLines) {
+    station()->setText("Radio Test");
+    mainWindow.hide();
+    app.chooser.chooseSave(QString("pan_ab12.txt"));
+    click(B::SaveAs);
+    EXPECT_EQ(app.ctx.files.current, FileKind::Propagation);
+    EXPECT_EQ(label("lbl_savez"), "ab12");
+    EXPECT_EQ(label("lbl_freq"), "09410.00");
+    EXPECT_EQ(label("lbl_date"), "21 Dec 2026  11:00 UTC");
+    EXPECT_TRUE(app.ctx.propagation.recording.on());
+    click(B::Exit);
+    ASSERT_EQ(app.prompter.prompts.size(), 1);
+    EXPECT_EQ(app.prompter.last().title, "Propagation");
+    EXPECT_EQ(app.prompter.last().text, "The Propagation data is now\nsaved to the file pan_ab12.txt");
+    EXPECT_EQ(textfile::readLines(app.path("PAN", "pan_ab12.txt")).lines,
+              (QStringList{"21 Dec 2026  11:00 UTC", "09410.00", "Radio Test"}));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(mainWindow.isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    // Opening again makes a new window.
+    open();
+    EXPECT_EQ(enabled(), "1111111");
+}
+
+TEST_F(PropagatTest, ARecordingTakesTheCompleteMinutesOfTheRun) {
+    station()->setText("BBC");
+    app.chooser.chooseSave(QString("pan_run1.txt"));
+    click(B::SaveAs);
+    setTime(12, 0, 50);
+    signal.setDefaultReading(8, 4);  // 8.8 S-units
+    runUntil(12, 2, 10);
+    ASSERT_EQ(app.prompter.prompts.size(), 1);
+    EXPECT_EQ(app.prompter.last().text, "The Propagation data is now\nsaved to the file pan_run1.txt");
+    EXPECT_EQ(label("lbl_savez"), "");
+    const QStringList lines = textfile::readLines(app.path("PAN", "pan_run1.txt")).lines;
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[2], "BBC");
+    EXPECT_EQ(lines[3], "12:01 088 088 088 088 088 088 088 088");
+}
+
+TEST_F(PropagatTest, ExitWhileMonitoringEndsTheLoopWithoutDrawing) {
+    setTime(12, 0, 0);
+    int readingsAtExit = -1;
+    onWait = [&] {
+        if (waits == 3) {
+            click(B::Exit);
+            readingsAtExit = signal.readings();
+        }
+    };
+    click(B::Start);
+    EXPECT_EQ(signal.readings(), readingsAtExit);
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_TRUE(app.ctx.spectrum.StopRequested);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(PropagatTest, StopInTheSpectrumWindowEndsTheRecordingWithItsOwnMessage) {
+    openSpectrumWindow(app.ctx, &mainWindow);
+    QPointer<SpectrumWindow> sw = qobject_cast<SpectrumWindow*>(app.ctx.spectrum.window.data());
+    ASSERT_TRUE(sw);
+    app.chooser.chooseSave(QString("pan_sp01.txt"));
+    click(B::SaveAs);
+    setTime(12, 0, 0);
+    onWait = [&] {
+        // Stop there is enabled once a sweep has run; its handler is what counts here.
+        if (waits == 2) sw->stop();
+    };
+    click(B::Start);
+    EXPECT_EQ(signal.readings(), 2);
+    EXPECT_FALSE(app.ctx.propagation.recording.on());
+    ASSERT_EQ(app.prompter.prompts.size(), 1);
+    EXPECT_EQ(app.prompter.last().text, "The Propagation data \nis saved to the file pan_sp01.txt");
+    EXPECT_EQ(label("lbl_savez"), "");
+    EXPECT_EQ(enabled(), "1111111");
+    // Stop here afterwards has nothing more to close.
+    click(B::Stop);
+    EXPECT_EQ(app.prompter.prompts.size(), 1);
+    delete sw.data();
+}
+
+TEST_F(PropagatTest, ClsClearsThePlotTheLegendAndTheTexts) {
+    setTime(12, 0, 10);
+    runUntil(12, 0, 12);
+    station()->setText("X");
+    click(B::Cls);
+    EXPECT_EQ(extent(160, 49, 149, LightCyan), std::make_pair(-1, -1));
+    EXPECT_EQ(pixel(84, 82), LightCyan);  // the reference dots come back
+    EXPECT_EQ(label("lbl_freq"), "");
+    EXPECT_EQ(label("lbl_date"), "");
+    EXPECT_EQ(station()->text(), "");
+}
+
+TEST_F(PropagatTest, RxCtrlShowsTheMainWindow) {
+    mainWindow.hide();
+    click(B::RxCtrl);
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_TRUE(w->isVisible());
+}

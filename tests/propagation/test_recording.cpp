@@ -135,3 +135,14 @@ TEST_F(RecordingFixture, TheClosingMessageSaysWhenLevelsWereHeldToTheFilesRange)
               "written as 000 (below S 0) or 999 (100 S-units or more).");
     EXPECT_EQ(textfile::readLines(folder() + "pan_cl01.txt").lines.value(3), "03:01 000 030 020 030 020 030 020 999");
 }
+
+TEST_F(RecordingFixture, ARecordingAbandonedWhileTheReceiverIsReadKeepsTheOldFile) {
+    const QString old = folder() + "pan_ab12.txt";
+    writeFile(old, "old\r\n");
+    app.prompter.answer(Answer::Yes);
+    RecordingLabels l = labels();
+    l.abandoned = [] { return true; };
+    EXPECT_FALSE(StartPropagationRecording(st, folder(), "pan_ab12.txt", app.prompter, app.ctx.rx, l));
+    EXPECT_FALSE(st.recording.on());
+    EXPECT_EQ(textfile::readLines(old).lines, QStringList{"old"});
+}

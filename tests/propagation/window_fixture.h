@@ -43,6 +43,10 @@ struct PropagatTest : ::testing::Test {
         w->setIdleWaiter([this] {
             ++waits;
             if (onWait) onWait();
+            if (waits > 100000) {  // a test that forgot to stop the monitor
+                ADD_FAILURE() << "the monitor did not stop";
+                app.ctx.spectrum.StopRequested = true;
+            }
             app.clock.advanceSeconds(1);
         });
     }
