@@ -6,6 +6,7 @@
 
 #include "support/serial_app.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
@@ -75,7 +76,15 @@ protected:
     }
     std::unique_ptr<SerialApp> app_;
 
-    void TearDown() override { flushDeletes(); }
+    // Whatever happened, the front panel is free again and the hourglass
+    // is gone.
+    void TearDown() override {
+        flushDeletes();
+        if (app_) {
+            EXPECT_FALSE(app_->ctx.panel.busy());
+        }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
     SerialApp& app() const { return *app_; }
 
     // The prompts shown since `from`, as "title: text" lines.

@@ -58,7 +58,11 @@ struct ClosingMidway : ::testing::TestWithParam<Receiving> {
         app.ctx.UtcText = QStringLiteral("21 Dec 2026  12:00");
         mainWindow.show();
     }
-    void TearDown() override { flushDeletes(); }
+    void TearDown() override {
+        flushDeletes();
+        EXPECT_FALSE(app.ctx.panel.busy());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 
     // Runs `close` at the first pass of the event queue, i.e. while the
     // operation started next waits for the receiver; counts the calls.

@@ -108,14 +108,18 @@ TEST_P(WindowsUnderFault, StationListPick) {
     ASSERT_EQ(w->model()->rowCount(), 2);
     const auto prompts = app().prompter.prompts.size();
 
-    EnabledWhileWaiting grid(w->grid());
-    w->pickCell(1, 4);
-    ASSERT_FALSE(w.isNull());
-    EXPECT_EQ(grid.seen, 0) << "the grid waits for the receiver";
-    EXPECT_TRUE(w->grid()->isEnabled());
-    EXPECT_TRUE(buttonOf(w, "cmd_load")->isEnabled());
-    EXPECT_TRUE(buttonOf(w, "cmd_Exit")->isEnabled());
-    expectToldOnce();
+    // A second pick after the fault finds the window as the first did.
+    for (int round = 1; round <= 2; ++round) {
+        const int before = int(app().silentReports.size());
+        EnabledWhileWaiting grid(w->grid());
+        w->pickCell(1, 4);
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(grid.seen, 0) << "the grid waits for the receiver";
+        EXPECT_TRUE(w->grid()->isEnabled());
+        EXPECT_TRUE(buttonOf(w, "cmd_load")->isEnabled());
+        EXPECT_TRUE(buttonOf(w, "cmd_Exit")->isEnabled());
+        expectToldOnce(before);
+    }
     EXPECT_EQ(promptsSince(prompts), QStringList());
     // The list file was only read.
     EXPECT_EQ(textfile::readLines(app().path("BDXC", "BDX1TOE.TXT")).lines, QStringList{line});
@@ -127,14 +131,17 @@ TEST_P(WindowsUnderFault, MemoryFetchAll) {
     QPointer<MemManWindow> w = new MemManWindow(app().ctx);
     w->show();
     const auto prompts = app().prompter.prompts.size();
-    EnabledWhileWaiting fetch(buttonOf(w, "cmd_Fetch"));
-    click(w, "cmd_Fetch");
-    ASSERT_FALSE(w.isNull());
-    EXPECT_EQ(fetch.seen, 0);
-    for (const char* b : {"cmd_Fetch", "cmd_Load", "cmd_Change", "cmd_Save", "cmd_Cancel"})
-        EXPECT_TRUE(buttonOf(w, b)->isEnabled()) << b;
-    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("prg_mem"))->isVisible());
-    expectToldOnce();
+    for (int round = 1; round <= 2; ++round) {
+        const int before = int(app().silentReports.size());
+        EnabledWhileWaiting fetch(buttonOf(w, "cmd_Fetch"));
+        click(w, "cmd_Fetch");
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(fetch.seen, 0);
+        for (const char* b : {"cmd_Fetch", "cmd_Load", "cmd_Change", "cmd_Save", "cmd_Cancel"})
+            EXPECT_TRUE(buttonOf(w, b)->isEnabled()) << b;
+        EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("prg_mem"))->isVisible());
+        expectToldOnce(before);
+    }
     EXPECT_EQ(promptsSince(prompts), QStringList());
     delete w.data();
 }
@@ -146,23 +153,26 @@ TEST_P(WindowsUnderFault, MemoryFileLoad) {
     const QByteArray before = fileBytes(path);
     QPointer<MemManWindow> w = new MemManWindow(app().ctx);
     w->show();
-    app().chooser.chooseOpen(QStringLiteral("MEM_1.TXT"));
-    const auto prompts = app().prompter.prompts.size();
-    EnabledWhileWaiting load(buttonOf(w, "cmd_Load"));
-    click(w, "cmd_Load");
-    ASSERT_FALSE(w.isNull());
-    EXPECT_EQ(app().chooser.opened, 1);
-    EXPECT_EQ(load.seen, 0);
-    for (const char* b : {"cmd_Fetch", "cmd_Load", "cmd_Change", "cmd_Save", "cmd_Cancel"})
-        EXPECT_TRUE(buttonOf(w, b)->isEnabled()) << b;
-    expectToldOnce();
-    // A load cut short by the receiver says so once and claims nothing more.
-    if (GetParam().silences) {
-        EXPECT_EQ(promptsSince(prompts), QStringList());
-    } else {
-        EXPECT_LE(promptsSince(prompts).size(), 1) << qPrintable(promptsSince(prompts).join('\n'));
+    for (int round = 1; round <= 2; ++round) {
+        app().chooser.chooseOpen(QStringLiteral("MEM_1.TXT"));
+        const auto prompts = app().prompter.prompts.size();
+        const int reports = int(app().silentReports.size());
+        EnabledWhileWaiting load(buttonOf(w, "cmd_Load"));
+        click(w, "cmd_Load");
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(app().chooser.opened, round);
+        EXPECT_EQ(load.seen, 0);
+        for (const char* b : {"cmd_Fetch", "cmd_Load", "cmd_Change", "cmd_Save", "cmd_Cancel"})
+            EXPECT_TRUE(buttonOf(w, b)->isEnabled()) << b;
+        expectToldOnce(reports);
+        // A load cut short by the receiver says so once and claims nothing more.
+        if (GetParam().silences) {
+            EXPECT_EQ(promptsSince(prompts), QStringList());
+        } else {
+            EXPECT_LE(promptsSince(prompts).size(), 1) << qPrintable(promptsSince(prompts).join('\n'));
+        }
+        EXPECT_EQ(fileBytes(path), before) << "the memory file is only read";
     }
-    EXPECT_EQ(fileBytes(path), before) << "the memory file is only read";
     delete w.data();
 }
 
@@ -186,10 +196,17 @@ TEST_P(WindowsUnderFault, SpectrumSweep) {
     for (spectrum::Button b : {spectrum::Button::Start, spectrum::Button::Cls, spectrum::Button::SaveAs,
                                spectrum::Button::RxCtrl, spectrum::Button::Exit})
         EXPECT_TRUE(w->button(b)->isEnabled()) << spectrum::buttonName(b);
-    if (GetParam().silences) {
-        EXPECT_TRUE(w->button(spectrum::Button::Continue)->isEnabled());
-    }
     expectToldOnce();
+    if (GetParam().silences) {
+        // Continue measures the point again, and is cut short the same way.
+        ASSERT_TRUE(w->button(spectrum::Button::Continue)->isEnabled());
+        const int before = int(app().silentReports.size());
+        QTest::mouseClick(w->button(spectrum::Button::Continue), Qt::LeftButton);
+        ASSERT_FALSE(w.isNull());
+        expectToldOnce(before);
+        EXPECT_TRUE(w->button(spectrum::Button::Continue)->isEnabled());
+        EXPECT_TRUE(w->button(spectrum::Button::Start)->isEnabled());
+    }
     EXPECT_EQ(promptsSince(prompts), QStringList());
     w->exitWindow();
     flushDeletes();
@@ -203,10 +220,11 @@ TEST_P(WindowsUnderFault, PropagationMonitorWithRecording) {
     ASSERT_NE(w, nullptr);
     app().clock.set(QDateTime(QDate(2026, 12, 21), QTime(12, 0, 50)));
     int seconds = 0;
+    int stopAt = 130;
     w->setIdleWaiter([&] {
         app().clock.advanceSeconds(1);
         // A working receiver is stopped by the listener after two minutes.
-        if (++seconds == 130 && w) QTest::mouseClick(w->button(PropagatWindow::Button::Stop), Qt::LeftButton);
+        if (++seconds == stopAt && w) QTest::mouseClick(w->button(PropagatWindow::Button::Stop), Qt::LeftButton);
     });
     const QString path = app().path("PAN", "PAN_1.TXT");
 
@@ -216,17 +234,21 @@ TEST_P(WindowsUnderFault, PropagationMonitorWithRecording) {
     EXPECT_LE(int(app().silentReports.size()) - before, 1);
     EXPECT_TRUE(wholeLines(fileBytes(path)));
 
-    before = int(app().silentReports.size());
-    QTest::mouseClick(w->button(PropagatWindow::Button::Start), Qt::LeftButton);
-    ASSERT_FALSE(w.isNull());
-    expectToldOnce(before);
-    EXPECT_LT(seconds, 1000) << "the monitor ended";
-    for (PropagatWindow::Button b : {PropagatWindow::Button::Start, PropagatWindow::Button::Cls,
-                                     PropagatWindow::Button::Stop, PropagatWindow::Button::SaveAs,
-                                     PropagatWindow::Button::Load, PropagatWindow::Button::RxCtrl,
-                                     PropagatWindow::Button::Exit})
-        EXPECT_TRUE(w->button(b)->isEnabled()) << int(b);
-    EXPECT_TRUE(wholeLines(fileBytes(path))) << fileBytes(path).toStdString();
+    // The monitor twice: a fault ends each run with one report.
+    for (int round = 1; round <= 2; ++round) {
+        stopAt = seconds + 130;
+        before = int(app().silentReports.size());
+        QTest::mouseClick(w->button(PropagatWindow::Button::Start), Qt::LeftButton);
+        ASSERT_FALSE(w.isNull());
+        expectToldOnce(before);
+        EXPECT_LE(seconds, stopAt) << "the monitor ended";
+        for (PropagatWindow::Button b : {PropagatWindow::Button::Start, PropagatWindow::Button::Cls,
+                                         PropagatWindow::Button::Stop, PropagatWindow::Button::SaveAs,
+                                         PropagatWindow::Button::Load, PropagatWindow::Button::RxCtrl,
+                                         PropagatWindow::Button::Exit})
+            EXPECT_TRUE(w->button(b)->isEnabled()) << int(b);
+        EXPECT_TRUE(wholeLines(fileBytes(path))) << fileBytes(path).toStdString();
+    }
     // A line that went dead mid-run leaves the minutes recorded before it.
     if (QByteArray(GetParam().name) == "HangupAfter") {
         EXPECT_TRUE(fileBytes(path).contains("\r\n12:01 ")) << fileBytes(path).toStdString();
@@ -272,6 +294,14 @@ TEST_P(WindowsUnderFault, TimerRun) {
     if (w->programming().running()) {
         EXPECT_TRUE(buttonOf(w, "cmd_TimerOff")->isEnabled());
         EXPECT_EQ(promptsSince(prompts), QStringList());
+        // The next tick tries the event again, with one report of its own.
+        app().clock.advanceSeconds(5);
+        w->Clock1Tick();
+        const int again = int(app().silentReports.size());
+        w->RunTick();
+        ASSERT_FALSE(w.isNull());
+        expectToldOnce(again);
+        EXPECT_FALSE(w->programming().programming());
     } else {
         EXPECT_TRUE(buttonOf(w, "cmd_TimerOn")->isEnabled());
         EXPECT_LE(promptsSince(prompts).size(), 1);
