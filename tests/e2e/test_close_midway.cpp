@@ -280,10 +280,7 @@ TEST_P(ClosingMidway, SpectrumExitWhileThePickFollowsTheMouse) {
     expectReports();
 }
 
-// Disabled: Exit while the recording start reads the frequency leaves the
-// recording open after the window has gone (the start goes on after its
-// read). To be enabled with the fix in the propagation window.
-TEST_P(ClosingMidway, DISABLED_PropagationExitWhileARecordingStarts) {
+TEST_P(ClosingMidway, PropagationExitWhileARecordingStarts) {
     openPropagatWindow(app.ctx, &mainWindow);
     QPointer<PropagatWindow> w = qobject_cast<PropagatWindow*>(app.ctx.propagation.window.data());
     ASSERT_NE(w, nullptr);
