@@ -188,28 +188,6 @@ void FreqBox::mouseDoubleClickEvent(QMouseEvent* e) {
     emit emptied();
 }
 
-// ---- SpinButtons ----
-
-SpinButtons::SpinButtons(const QString& name, QWidget* parent) : QWidget(parent) {
-    setObjectName(name);
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(2);
-    up_ = new QToolButton(this);
-    up_->setObjectName(QStringLiteral("up"));
-    up_->setArrowType(Qt::UpArrow);
-    down_ = new QToolButton(this);
-    down_->setObjectName(QStringLiteral("down"));
-    down_->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {up_, down_}) {
-        b->setFixedSize(26, 22);
-        b->setFocusPolicy(Qt::NoFocus);
-        box->addWidget(b);
-    }
-    connect(up_, &QToolButton::clicked, this, &SpinButtons::up);
-    connect(down_, &QToolButton::clicked, this, &SpinButtons::down);
-}
-
 // ---- ClickArea ----
 
 ClickArea::ClickArea(const QString& name, const QString& tip, QWidget* parent) : QWidget(parent) {

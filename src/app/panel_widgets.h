@@ -74,23 +74,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 };
 
-// A spin button: two arrow keys, up and down (objectNames "up", "down").
-class SpinButtons : public QWidget {
-    Q_OBJECT
-public:
-    explicit SpinButtons(const QString& name, QWidget* parent = nullptr);
-    QToolButton* upButton() const { return up_; }
-    QToolButton* downButton() const { return down_; }
-
-signals:
-    void up();
-    void down();
-
-private:
-    QToolButton* up_;
-    QToolButton* down_;
-};
-
 // A transparent click area laid over a drawn picture.
 class ClickArea : public QWidget {
     Q_OBJECT

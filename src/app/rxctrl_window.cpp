@@ -9,6 +9,7 @@
 #include "app/panel_widgets.h"
 #include "app/setup_dialog.h"
 #include "app/window_registry.h"
+#include "common/spin_arrows.h"
 #include "common/ui_guards.h"
 #include "link/tables.h"
 
@@ -126,7 +127,7 @@ QWidget* RxCtrlWindow::buildFrequencyFrame() {
     boxes->addWidget(freqA_, 1, 0);
     boxes->addWidget(caption(QStringLiteral("VFO B  kHz")), 2, 0, Qt::AlignLeft);
     boxes->addWidget(freqB_, 3, 0);
-    spnSwap_ = new SpinButtons(QStringLiteral("spn_swap"));
+    spnSwap_ = new SpinArrows(QStringLiteral("spn_swap"), nullptr, SpinArrows::Look::Panel);
     spnSwap_->upButton()->setToolTip(QStringLiteral("Copy A=>B"));
     spnSwap_->downButton()->setToolTip(QStringLiteral("Swap A and B"));
     boxes->addWidget(spnSwap_, 1, 1, 3, 1, Qt::AlignVCenter);
@@ -163,7 +164,7 @@ QWidget* RxCtrlWindow::buildFrequencyFrame() {
     row->addLayout(steps);
     auto* spin = new QVBoxLayout;
     spin->addWidget(caption(QStringLiteral("TUNE")));
-    spnFreq_ = new SpinButtons(QStringLiteral("spn_freq"));
+    spnFreq_ = new SpinArrows(QStringLiteral("spn_freq"), nullptr, SpinArrows::Look::Panel);
     spnFreq_->upButton()->setToolTip(QStringLiteral("Tune up by the step"));
     spnFreq_->downButton()->setToolTip(QStringLiteral("Tune down by the step"));
     spin->addWidget(spnFreq_, 0, Qt::AlignHCenter);
@@ -175,10 +176,10 @@ QWidget* RxCtrlWindow::buildFrequencyFrame() {
     connect(freqB_, &QLineEdit::returnPressed, this, [this] { enterFrequency(false); });
     connect(freqA_, &FreqBox::emptied, this, [this] { emptyBox(true); });
     connect(freqB_, &FreqBox::emptied, this, [this] { emptyBox(false); });
-    connect(spnFreq_, &SpinButtons::up, this, [this] { spinFrequency(+1); });
-    connect(spnFreq_, &SpinButtons::down, this, [this] { spinFrequency(-1); });
-    connect(spnSwap_, &SpinButtons::up, this, [this] { spinSwap(true); });
-    connect(spnSwap_, &SpinButtons::down, this, [this] { spinSwap(false); });
+    connect(spnFreq_, &SpinArrows::up, this, [this] { spinFrequency(+1); });
+    connect(spnFreq_, &SpinArrows::down, this, [this] { spinFrequency(-1); });
+    connect(spnSwap_, &SpinArrows::up, this, [this] { spinSwap(true); });
+    connect(spnSwap_, &SpinArrows::down, this, [this] { spinSwap(false); });
     return fraFreq_;
 }
 

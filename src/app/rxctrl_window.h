@@ -17,7 +17,7 @@ class PanelLabel;
 class QAction;
 class QGroupBox;
 class QLabel;
-class SpinButtons;
+class SpinArrows;
 
 class RxCtrlWindow : public QMainWindow {
     Q_OBJECT
@@ -90,8 +90,8 @@ private:
     PanelGrid* grdLF_ = nullptr;
     FreqBox* freqA_ = nullptr;
     FreqBox* freqB_ = nullptr;
-    SpinButtons* spnFreq_ = nullptr;
-    SpinButtons* spnSwap_ = nullptr;
+    SpinArrows* spnFreq_ = nullptr;
+    SpinArrows* spnSwap_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* clockLt_ = nullptr;
     QLabel* clockUtc_ = nullptr;

@@ -4,7 +4,7 @@
 #include "common/numtext.h"
 #include "common/ui_guards.h"
 #include "memory/memory_transfer.h"
-#include "memory/spin_arrows.h"
+#include "common/spin_arrows.h"
 
 #include <QApplication>
 #include <QCloseEvent>

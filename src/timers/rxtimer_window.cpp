@@ -3,7 +3,7 @@
 #include "app/context.h"
 #include "common/ui_guards.h"
 #include "timers/rx_clock.h"
-#include "timers/spin_button.h"
+#include "common/spin_arrows.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -119,8 +119,8 @@ void RxTimer::buildSelectionPanel(QGridLayout* grid) {
 
     auto spinColumn = [&](const char* spinName, const char* labelName, SpinGroup group, int index, int column,
                           QLabel** label) {
-        auto* spin = new SpinButton(indexed(spinName, index), parent);
-        connect(spin, &SpinButton::pressed, this, [this, group, index](bool up) { spinPressed(group, index, up); });
+        auto* spin = new SpinArrows(indexed(spinName, index), parent);
+        connect(spin, &SpinArrows::pressed, this, [this, group, index](bool up) { spinPressed(group, index, up); });
         grid->addWidget(spin, 1, column, Qt::AlignHCenter);
         *label = valueLabel(indexed(labelName, index), parent);
         grid->addWidget(*label, 2, column);

@@ -14,7 +14,7 @@
 class AppContext;
 class QLabel;
 class QPushButton;
-class SpinButton;
+class SpinArrows;
 
 class RxTimer : public QWidget {
     Q_OBJECT

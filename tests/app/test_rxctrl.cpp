@@ -4,6 +4,7 @@
 #include "app/about_window.h"
 #include "app/clock_texts.h"
 #include "app/panel_widgets.h"
+#include "common/spin_arrows.h"
 #include "app/rxctrl_window.h"
 #include "app/window_registry.h"
 #include "app_window_fixture.h"
@@ -52,7 +53,7 @@ protected:
         QCoreApplication::processEvents();
     }
     void spin(const char* name, const char* arrow) {
-        QTest::mouseClick(child<SpinButtons>(QString::fromLatin1(name))->findChild<QToolButton*>(arrow),
+        QTest::mouseClick(child<SpinArrows>(QString::fromLatin1(name))->findChild<QToolButton*>(arrow),
                           Qt::LeftButton);
     }
 };
@@ -248,7 +249,7 @@ TEST_F(RxCtrlTest, SpinButtonsStopAtBothEndsOfTheRange) {
         EXPECT_TRUE(sent.startsWith("50 31 4A 71 71 71 50 31 4A")) << sent.toStdString();
         if (c.word) EXPECT_TRUE(sent.contains(QStringLiteral("50 31 4A ") + c.word + " 21 2C")) << sent.toStdString();
         EXPECT_EQ(child<QLineEdit>("txt_freqa")->text(), c.shown);
-        EXPECT_TRUE(child<SpinButtons>("spn_freq")->isEnabled());
+        EXPECT_TRUE(child<SpinArrows>("spn_freq")->isEnabled());
     }
     // An unreadable frequency (0) steps down to 10 kHz.
     app.sim().setReg(0, 0x1A, 0xFF);
@@ -272,7 +273,7 @@ TEST_F(RxCtrlTest, SwapSpinCopiesAndSwapsTheVfos) {
     spin("spn_swap", "up");
     EXPECT_EQ(app.sim().reg(0, 0xA1), app.sim().reg(0, 0x1A));
     EXPECT_EQ(child<QLineEdit>("txt_freqb")->text(), "6070.00");
-    EXPECT_TRUE(child<SpinButtons>("spn_swap")->isEnabled());
+    EXPECT_TRUE(child<SpinArrows>("spn_swap")->isEnabled());
     EXPECT_TRUE(w->centralWidget()->isEnabled());
 }
 

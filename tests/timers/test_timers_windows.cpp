@@ -4,7 +4,7 @@
 #include "support/app_fixture.h"
 #include "timers/rxclock_window.h"
 #include "timers/rxtimer_window.h"
-#include "timers/spin_button.h"
+#include "common/spin_arrows.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -175,7 +175,7 @@ struct TimerWindow : ::testing::Test {
 
     timers::TimerProgramming& p() { return w->programming(); }
     void press(const QString& spin, bool up) {
-        auto* s = w->findChild<SpinButton*>(spin);
+        auto* s = w->findChild<SpinArrows*>(spin);
         ASSERT_NE(s, nullptr) << qPrintable(spin);
         QTest::mouseClick(up ? s->upButton() : s->downButton(), Qt::LeftButton);
     }
