@@ -3,7 +3,9 @@
 // into the bdxc window's grid model, then the grid scrolled from top to
 // bottom. Prints time and peak memory against a reference: a load the
 // listener waits for should stay under a second, and the list with its
-// rows should fit in a few tens of megabytes.
+// rows should fit in a few tens of megabytes. --table prints bench/run's
+// rows, the load held against a plain read of the same file.
+#include "bench_table.h"
 #include "common/prompter.h"
 #include "common/text_file.h"
 #include "stations/station_grid_model.h"
@@ -105,6 +107,26 @@ int main(int argc, char** argv) {
         ++pages;
     }
     const double scrollMs = double(t.nsecsElapsed()) / 1e6;
+
+    if (benchtable::wanted(argc, argv)) {
+        // The reference: the lines of the same file read, nothing more.
+        std::vector<double> readMs;
+        for (int r = 0; r < kRepeats; ++r) {
+            QElapsedTimer rt;
+            rt.start();
+            const textfile::ReadResult read = textfile::readLines(folder + "BDX1TOE.TXT");
+            readMs.push_back(double(rt.nsecsElapsed()) / 1e6);
+            if (!read.ok || read.lines.size() != kLines) return 1;
+        }
+        std::sort(readMs.begin(), readMs.end());
+        using benchtable::Target;
+        benchtable::row("BDXC list, 30,000 lines: load with \"all\" into the grid (best of 5)", loadMs.front(), "ms",
+                        "plain read of the same file", readMs.front(), Target::AtMost, benchtable::WaitMs);
+        benchtable::row("BDXC list: one page of the grid scrolled and painted (mean)", pages ? scrollMs / pages : 0,
+                        "ms", "-", 0, Target::AtMost, 16.7);
+        benchtable::peakRow("bdxc_load_bench: peak memory");
+        return 0;
+    }
 
     std::printf("%d lines, %d loads; reference: the budget each figure is held against\n", kLines, kRepeats);
     std::printf("%-44s %14s %10s %7s\n", "what", "figure", "reference", "ratio");

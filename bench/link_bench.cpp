@@ -3,7 +3,8 @@
 // its time, the wire time of its bytes (sent plus answered, times 8.33 ms)
 // and the ratio; and the same for rigctl's set-frequency plus
 // get-frequency on the same simulator. A ratio near 1 means the program
-// waits for nothing but the wire.
+// waits for nothing but the wire. --table prints bench/run's rows.
+#include "bench_table.h"
 #include "link/front_panel.h"
 #include "link/receiver.h"
 #include "link/serial_channel.h"
@@ -138,6 +139,23 @@ int main(int argc, char** argv) {
 
     sim.terminate();
     sim.waitForFinished(5000);
+
+    if (benchtable::wanted(argc, argv)) {
+        using benchtable::Target;
+        for (size_t i = 0; i < rows.size() && i < 3; ++i) {
+            const QByteArray what = (rows[i].what + " (best of 9)").toUtf8();
+            benchtable::row(what.constData(), rows[i].bestMs, "ms", "wire time at 1200 baud", rows[i].wireMs,
+                            Target::RatioAtMost, benchtable::LinkRatio);
+        }
+        if (rows.size() == 4) {
+            benchtable::row("rigctl F + f, whole run (best of 9)", rows[3].bestMs, "ms", "wire time at 1200 baud",
+                            rows[3].wireMs);
+            benchtable::row("TuneTo + ReadFrequency against rigctl F + f", rows[0].bestMs, "ms",
+                            "rigctl F + f, whole run", rows[3].bestMs, Target::RatioAtMost, benchtable::LinkRatio);
+        }
+        benchtable::peakRow("link_bench: peak memory");
+        return 0;
+    }
 
     std::printf("%d runs each; times in ms; ratio = time / wire time\n", kRepeats);
     std::printf("%-32s %9s %9s %9s %7s %7s\n", "operation", "best", "median", "wire", "best/w", "med/w");

@@ -4,7 +4,11 @@
 // The reference for the sorts is the gap-halving exchange sort that
 // compares keys built on every comparison, the way a simple port would
 // do it; for file work and memory it is a budget for an interactive save.
+// --table prints bench/run's rows instead, the file work held against a
+// plain write and a plain read of the same file's lines.
+#include "bench_table.h"
 #include "common/prompter.h"
+#include "common/text_file.h"
 #include "logbook/log_book.h"
 #include "logbook/log_file.h"
 #include "logbook/log_sort.h"
@@ -95,7 +99,10 @@ long peakKb() {
     return u.ru_maxrss;
 }
 
+bool tableMode = false;
+
 void row(const char* what, const Times& t, double reference, const char* refText) {
+    if (tableMode) return;
     std::printf("%-34s %10.1f %10.1f %12.1f %8.3f  %s\n", what, t.best, t.median, reference, t.best / reference, refText);
 }
 
@@ -103,6 +110,7 @@ void row(const char* what, const Times& t, double reference, const char* refText
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tableMode = benchtable::wanted(argc, argv);
     const long startKb = peakKb();
     const QList<LogRecord> original = makeLog();
     const long tableKb = peakKb();
@@ -111,14 +119,22 @@ int main(int argc, char** argv) {
     const QString folder = dir.path() + "/";
     const QString path = folder + "LOG_BENCH.TXT";
 
-    std::printf("log book of %d records; times in ms, best and median of %d\n", kRecords, kRepeats);
-    std::printf("%-34s %10s %10s %12s %8s  %s\n", "what", "best", "median", "reference", "ratio", "reference is");
+    if (!tableMode) {
+        std::printf("log book of %d records; times in ms, best and median of %d\n", kRecords, kRepeats);
+        std::printf("%-34s %10s %10s %12s %8s  %s\n", "what", "best", "median", "reference", "ratio", "reference is");
+    }
+    using benchtable::Target;
 
     for (int order = 0; order < SortOrderCount; ++order) {
         const Times ours = measure([&] { work = original; }, [&] { SortLog(work, order); });
         const Times ref = measure([&] { work = original; }, [&] { referenceSort(work, order); }, 1);
         const QByteArray what = ("SortLog by " + sortOrderCaption(order)).toLatin1();
         row(what.constData(), ours, ref.best, "gap-halving exchange sort, keys per compare");
+        if (tableMode) {
+            const QByteArray tableWhat = ("log book, 30,001 records: sort by " + sortOrderCaption(order)).toUtf8();
+            benchtable::row(tableWhat.constData(), ours.best, "ms", "gap-halving exchange sort", ref.best,
+                            Target::AtMost, benchtable::WaitMs);
+        }
     }
 
     work = {};
@@ -140,6 +156,22 @@ int main(int argc, char** argv) {
     row("readLogFile", read, 500.0, "budget 500 ms");
 
     const long endKb = peakKb();
+    if (tableMode) {
+        // The references: the same file's lines written and read, nothing more.
+        const textfile::ReadResult lines = textfile::readLines(path);
+        if (!lines.ok) return 1;
+        const QString copy = folder + "PLAIN_COPY.TXT";
+        const Times plainWrite = measure([] {}, [&] { textfile::writeLines(copy, lines.lines); });
+        const Times plainRead = measure([] {}, [&] { textfile::readLines(path); });
+        benchtable::row("log book, 30,001 records: write the file", write.best, "ms", "plain write of the same lines",
+                        plainWrite.best, Target::AtMost, benchtable::WaitMs);
+        benchtable::row("log book: Save after a sort by Frequency", save.best, "ms", "plain write of the same lines",
+                        plainWrite.best, Target::AtMost, benchtable::WaitMs);
+        benchtable::row("log book, 30,001 records: read the file", read.best, "ms", "plain read of the same file",
+                        plainRead.best, Target::AtMost, benchtable::WaitMs);
+        benchtable::peakRow("log_bench: peak memory");
+        return 0;
+    }
     std::printf("%-34s %10.1f %10s %12.1f %8.3f  %s\n", "peak memory (MB)", endKb / 1024.0, "", 64.0,
                 endKb / 1024.0 / 64.0, "budget 64 MB");
     std::printf("peak memory by stage (MB): start %.1f, one table built %.1f, after sorts (two tables) %.1f,\n"

@@ -6,6 +6,11 @@
 // not minutes; a load the listener waits for should stay under a second; a
 // search must keep up with the Dial loop, which reads the receiver about
 // every 30 ms at 1200 baud; the table should fit in a few tens of megabytes.
+// --table prints bench/run's rows instead: the conversion held against a
+// plain read of every field of the same table, the load against a plain
+// read of the same file's lines.
+#include "bench_table.h"
+#include "common/text_file.h"
 #include "logbook/dbf_table.h"
 #include "logbook/ilg_convert.h"
 #include "logbook/tracking_file.h"
@@ -17,6 +22,7 @@
 #include <QTemporaryDir>
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -33,7 +39,10 @@ long statusKb(const char* field) {
     return -1;
 }
 
+bool tableMode = false;
+
 void row(const char* what, double figure, const char* unit, double reference) {
+    if (tableMode) return;
     std::printf("%-44s %10.1f %-3s %10.1f %7.3f\n", what, figure, unit, reference, figure / reference);
 }
 
@@ -75,6 +84,7 @@ bool writeTable(const QString& path) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tableMode = benchtable::wanted(argc, argv);
     QTemporaryDir dir;
     const QString dbf = dir.filePath(QStringLiteral("ilgsdata.dbf"));
     const QString ftl = dir.filePath(QStringLiteral("ILGSDATA.ftl"));
@@ -82,7 +92,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tracking_bench: could not write the table\n");
         return 1;
     }
-    std::printf("%-44s %14s %10s %7s\n", "what", "figure", "reference", "ratio");
+    if (!tableMode) std::printf("%-44s %14s %10s %7s\n", "what", "figure", "reference", "ratio");
     const long baseKb = statusKb("VmHWM:");
 
     QElapsedTimer t;
@@ -129,6 +139,35 @@ int main(int argc, char** argv) {
     row("1,000 searches: each (us)", searchMs * 1000 / kSearches, "us", 30000);
     const long peakKb = statusKb("VmHWM:");
     row("load and search: peak memory above start (MB)", double(std::max(loadKb, peakKb) - baseKb) / 1024, "MB", 64);
+    if (tableMode) {
+        // The references: every field of every record of the table read,
+        // and the lines of the tracking file read.
+        t.restart();
+        DbfTable plain;
+        if (!plain.openFile(dbf)) return 1;
+        const QStringList fields = plain.fieldNames();
+        qsizetype chars = 0;
+        for (int r = 0; r < plain.recordCount(); ++r)
+            for (int f = 0; f < int(fields.size()); ++f) chars += plain.text(r, f).value_or(QString()).size();
+        const double tableReadMs = double(t.nsecsElapsed()) / 1e6;
+        double fileReadMs = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            t.restart();
+            const textfile::ReadResult lines = textfile::readLines(ftl);
+            fileReadMs = std::min(fileReadMs, double(t.nsecsElapsed()) / 1e6);
+            if (!lines.ok || lines.lines.size() != kRecords) return 1;
+        }
+        using benchtable::Target;
+        benchtable::row("ILGRadio table, 30,000 records: conversion to a tracking file", convertMs, "ms",
+                        "plain read of every field of the same table", chars > 0 ? tableReadMs : 0, Target::AtMost,
+                        benchtable::WaitMs);
+        benchtable::row("tracking file, 30,000 lines: load", loadMs, "ms", "plain read of the same file", fileReadMs,
+                        Target::AtMost, benchtable::WaitMs);
+        benchtable::row("tracking search with page 0 (each, of 1,000)", searchMs * 1000 / kSearches, "us",
+                        "one Dial loop pass (30 ms)", 30000, Target::AtMost, 30000);
+        benchtable::peakRow("tracking_bench: peak memory");
+        return 0;
+    }
     std::printf("(%d of %d searches showed a line; peak resident %.1f MB)\n", shown, kSearches, double(peakKb) / 1024);
     return 0;
 }
