@@ -10,6 +10,7 @@
 #include "app/welcome2_window.h"
 #include "app_window_fixture.h"
 #include "common/text_file.h"
+#include "support/sim_process.h"
 #include "link/connection.h"
 #include "link/serial_channel.h"
 
@@ -312,22 +313,12 @@ TEST(Manuals, OpenedFromTheDataFolderOrReportedMissing) {
 }
 
 // ar7030-sim on a pseudo-terminal, opened by the program's own port.
-QString simProgram() {
-    const QString dir = qEnvironmentVariable("LUMIVALE_BIN_DIR");
-    if (!dir.isEmpty()) return QDir(dir).filePath("ar7030-sim");
-    return QDir(QCoreApplication::applicationDirPath()).filePath("../../bin/ar7030-sim");
-}
-
 TEST(RealPort, StartUpAndAPickOverTheSerialPort) {
-    ASSERT_TRUE(QFileInfo(simProgram()).isExecutable()) << qPrintable(simProgram());
+    ASSERT_TRUE(QFileInfo(e2e::binProgram("ar7030-sim")).isExecutable()) << qPrintable(e2e::binProgram("ar7030-sim"));
     QTemporaryDir dir;
     const QString log = dir.filePath("bytes.log");
-    QProcess sim;
-    sim.start(simProgram(), {"--byte-time", "0", "--log", log});
-    ASSERT_TRUE(sim.waitForStarted(10000));
-    QDeadlineTimer deadline(10000);
-    while (!sim.canReadLine() && !deadline.hasExpired()) sim.waitForReadyRead(100);
-    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    e2e::Simulator sim({"--byte-time", "0", "--log", log});
+    const QString device = sim.device();
     ASSERT_FALSE(device.isEmpty());
 
     TestApp app;
@@ -353,8 +344,7 @@ TEST(RealPort, StartUpAndAPickOverTheSerialPort) {
         // Read back through the port: the receiver took the step.
         EXPECT_EQ(app.ctx.rx.ReadRfGain(), 3);
     }
-    sim.terminate();
-    ASSERT_TRUE(sim.waitForFinished(10000));
+    ASSERT_TRUE(sim.stop());
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);

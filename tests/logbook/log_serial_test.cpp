@@ -6,6 +6,7 @@
 #include "logbook/log_grid_model.h"
 #include "logbook/log_window.h"
 #include "support/app_fixture.h"
+#include "support/sim_process.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -18,22 +19,10 @@
 
 using namespace logbook;
 
-namespace {
-QString simProgram() {
-    const QString dir = qEnvironmentVariable("LUMIVALE_BIN_DIR");
-    if (!dir.isEmpty()) return QDir(dir).filePath("ar7030-sim");
-    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath("../../bin/ar7030-sim"));
-}
-}  // namespace
-
 TEST(LogOnSerial, APickTunesTheSimulatorWithTheRecordSettings) {
-    if (!QFileInfo(simProgram()).isExecutable()) GTEST_SKIP() << "ar7030-sim not built";
-    QProcess sim;
-    sim.start(simProgram(), QStringList());
-    ASSERT_TRUE(sim.waitForStarted(10000));
-    QDeadlineTimer deadline(10000);
-    while (!sim.canReadLine() && !deadline.hasExpired()) sim.waitForReadyRead(100);
-    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    if (!QFileInfo(e2e::binProgram("ar7030-sim")).isExecutable()) GTEST_SKIP() << "ar7030-sim not built";
+    e2e::Simulator sim;
+    const QString device = sim.device();
     ASSERT_FALSE(device.isEmpty());
 
     TestApp app;
@@ -64,6 +53,5 @@ TEST(LogOnSerial, APickTunesTheSimulatorWithTheRecordSettings) {
         EXPECT_TRUE(w.grid()->isEnabled());
     }
     app.ctx.link.setChannel(nullptr);
-    sim.terminate();
-    EXPECT_TRUE(sim.waitForFinished(10000));
+    EXPECT_TRUE(sim.stop());
 }

@@ -7,6 +7,7 @@
 #include "logbook/tracking_window.h"
 #include "link/serial_channel.h"
 #include "support/app_fixture.h"
+#include "support/sim_process.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -304,24 +305,12 @@ TEST_F(TrackingTest, WithoutAReceiverTheWindowTunesButNeverReads) {
     EXPECT_TRUE(w->isClosed());
 }
 
-namespace {
-QString simProgram() {
-    const QString dir = qEnvironmentVariable("LUMIVALE_BIN_DIR");
-    if (!dir.isEmpty()) return QDir(dir).filePath("ar7030-sim");
-    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath("../../bin/ar7030-sim"));
-}
-}  // namespace
-
 // The whole path: the window tunes and reads ar7030-sim on a pseudo-terminal
 // through the serial port.
 TEST(TrackingOnSerial, EnterTunesTheSimulatorAndTheListFollows) {
-    if (!QFileInfo(simProgram()).isExecutable()) GTEST_SKIP() << "ar7030-sim not built";
-    QProcess sim;
-    sim.start(simProgram(), QStringList());
-    ASSERT_TRUE(sim.waitForStarted(10000));
-    QDeadlineTimer deadline(10000);
-    while (!sim.canReadLine() && !deadline.hasExpired()) sim.waitForReadyRead(100);
-    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    if (!QFileInfo(e2e::binProgram("ar7030-sim")).isExecutable()) GTEST_SKIP() << "ar7030-sim not built";
+    e2e::Simulator sim;
+    const QString device = sim.device();
     ASSERT_FALSE(device.isEmpty());
 
     TestApp app;
@@ -347,6 +336,5 @@ TEST(TrackingOnSerial, EnterTunesTheSimulatorAndTheListFollows) {
         EXPECT_EQ(w.findChild<QLabel*>("lbl_fr2")->text().left(8), QString("= = = = "));
     }
     app.ctx.link.setChannel(nullptr);
-    sim.terminate();
-    EXPECT_TRUE(sim.waitForFinished(10000));
+    EXPECT_TRUE(sim.stop());
 }

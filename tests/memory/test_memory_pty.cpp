@@ -5,6 +5,7 @@
 #include "link/serial_channel.h"
 #include "memory/memory_file.h"
 #include "memory/memory_transfer.h"
+#include "support/sim_process.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,24 +13,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString program(const QString& name) {
-    const QString dir = qEnvironmentVariable("LUMIVALE_BIN_DIR");
-    if (!dir.isEmpty()) return QDir(dir).filePath(name);
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/") + name);
-}
-
-// Starts the simulator; its first line is the device path.
-QString startSim(QProcess& p) {
-    p.start(program(QStringLiteral("ar7030-sim")), {});
-    if (!p.waitForStarted(10000)) return {};
-    QDeadlineTimer deadline(10000);
-    while (!p.canReadLine() && !deadline.hasExpired()) p.waitForReadyRead(100);
-    return QString::fromLocal8Bit(p.readLine()).trimmed();
-}
 
 struct Ctl {
     int code = -1;
@@ -37,7 +24,7 @@ struct Ctl {
 };
 Ctl runCtl(const QString& device, const QStringList& args) {
     QProcess p;
-    p.start(program(QStringLiteral("lumivale-ctl")), QStringList{QStringLiteral("--serial"), device} + args);
+    p.start(e2e::binProgram(QStringLiteral("lumivale-ctl")), QStringList{QStringLiteral("--serial"), device} + args);
     Ctl r;
     if (!p.waitForFinished(60000)) return r;
     r.code = p.exitCode();
@@ -47,16 +34,16 @@ Ctl runCtl(const QString& device, const QStringList& args) {
 }
 
 struct MemoryPty : ::testing::Test {
-    QProcess sim;
+    std::unique_ptr<e2e::Simulator> sim;
     QString device;
     void SetUp() override {
-        ASSERT_TRUE(QFileInfo(program(QStringLiteral("ar7030-sim"))).isExecutable());
-        device = startSim(sim);
+        ASSERT_TRUE(QFileInfo(e2e::binProgram(QStringLiteral("ar7030-sim"))).isExecutable());
+        sim = std::make_unique<e2e::Simulator>();
+        device = sim->device();
         ASSERT_TRUE(device.startsWith(QStringLiteral("/dev/"))) << qPrintable(device);
     }
     void TearDown() override {
-        sim.terminate();
-        sim.waitForFinished(10000);
+        sim.reset();
     }
 };
 

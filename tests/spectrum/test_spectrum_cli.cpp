@@ -5,6 +5,7 @@
 #include "link/serial_channel.h"
 #include "spectrum/sweep.h"
 #include "support/app_fixture.h"
+#include "support/sim_process.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -72,21 +73,10 @@ TEST_F(ScanTest, RefusesBadLimitsAndKeepsAnExistingFile) {
     EXPECT_EQ(app.prompter.last().text, "File save action aborted");
 }
 
-namespace {
-QString simProgram() {
-    const QString dir = qEnvironmentVariable("LUMIVALE_BIN_DIR");
-    return QDir(dir.isEmpty() ? QCoreApplication::applicationDirPath() + "/../../bin" : dir).filePath("ar7030-sim");
-}
-}  // namespace
-
 TEST(SpectrumRealPath, SweepOverASerialPortToTheSimulator) {
-    ASSERT_TRUE(QFileInfo(simProgram()).isExecutable()) << qPrintable(simProgram());
-    QProcess sim;
-    sim.start(simProgram(), {"--byte-time", "0"});
-    ASSERT_TRUE(sim.waitForStarted(10000));
-    QDeadlineTimer deadline(10000);
-    while (!sim.canReadLine() && !deadline.hasExpired()) sim.waitForReadyRead(100);
-    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    ASSERT_TRUE(QFileInfo(e2e::binProgram("ar7030-sim")).isExecutable()) << qPrintable(e2e::binProgram("ar7030-sim"));
+    e2e::Simulator sim({"--byte-time", "0"});
+    const QString device = sim.device();
     ASSERT_TRUE(device.startsWith("/dev/")) << qPrintable(device);
 
     {
@@ -108,6 +98,5 @@ TEST(SpectrumRealPath, SweepOverASerialPortToTheSimulator) {
         for (size_t i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(s.Levels[i], spectrum::keptLevel(drawn[i]));
         EXPECT_NEAR(rx.ReadFrequency(), 9510, 0.01);
     }
-    sim.terminate();
-    EXPECT_TRUE(sim.waitForFinished(10000));
+    EXPECT_TRUE(sim.stop());
 }

@@ -35,12 +35,16 @@ public:
         while (!proc_.canReadLine() && !deadline.hasExpired()) proc_.waitForReadyRead(100);
         device_ = QString::fromLocal8Bit(proc_.readLine()).trimmed();
     }
-    ~Simulator() {
-        if (proc_.state() != QProcess::NotRunning) {
-            proc_.terminate();
-            if (!proc_.waitForFinished(5000)) proc_.kill();
-            proc_.waitForFinished(5000);
-        }
+    ~Simulator() { stop(); }
+    // Ends the simulator; its byte log is complete afterwards. True when it
+    // ended on its own after the request.
+    bool stop() {
+        if (proc_.state() == QProcess::NotRunning) return true;
+        proc_.terminate();
+        if (proc_.waitForFinished(10000)) return true;
+        proc_.kill();
+        proc_.waitForFinished(5000);
+        return false;
     }
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
