@@ -71,8 +71,11 @@ int ReceiverLink::ReadByte() {
         connect(channel_.data(), &ByteChannel::bytesArrived, &loop, &QEventLoop::quit);
         connect(channel_.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
         timeout.start(timeoutMs_);
-        while (channel_ && channel_->bytesWaiting() == 0 && timeout.isActive())
-            loop.exec();
+        while (channel_ && channel_->bytesWaiting() == 0 && timeout.isActive()) {
+            // Once the program is ending no event loop runs any more (exec
+            // returns at once): waiting on would never end.
+            if (loop.exec() < 0) break;
+        }
     }
     if (!channel_ || channel_->bytesWaiting() == 0) throw ReceiverSilent();
     QByteArray all = channel_->takeAll();

@@ -104,6 +104,26 @@ TEST_P(ClosingMidway, MainWindowDuringRefreshEndsTheProgramOnce) {
     delete w;
 }
 
+// The program itself ends (its main window closed) while a read waits:
+// the wait gives up at once and the program can leave its event loop.
+TEST_P(ClosingMidway, ProgramEndDuringARead) {
+    ReceiverPort port{app.ctx.link, nullptr};
+    AppShell shell{app.ctx, port};
+    auto* w = new RxCtrlWindow(shell);  // its quit ends the event loop for real
+    w->show();
+    closeWhileWaiting([w] { w->close(); });
+    markSent();
+    w->findChild<QAction*>(QStringLiteral("mnu_Update"))->trigger();
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(app.ctx.panel.busy());
+    EXPECT_LE(app.silentReports.size() - reportsFrom, 1);
+    delete w;
+    // Back to a running application for the tests that follow: a new
+    // event loop starts (and ends) afresh.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
 TEST_P(ClosingMidway, StationListDuringAPick) {
     const QString line = textfile::padTo("Radio A", 17) + textfile::padTo("English", 18) + "0000-2400    9400,11750";
     ASSERT_TRUE(textfile::writeLines(app.path("BDXC", "BDX1TOE.TXT"), {line}));
