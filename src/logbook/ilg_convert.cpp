@@ -87,6 +87,7 @@ ConversionResult ConvertIlgDatabase(const DbfTable& table, const QString& outPat
             r.stopped = true;
             break;
         }
+        progress::report(hooks.progress, rec, n);
         if (table.isDeleted(rec)) continue;
         const auto line = buildTrackingLine(table, rec);
         if (!line) continue;
@@ -96,6 +97,7 @@ ConversionResult ConvertIlgDatabase(const DbfTable& table, const QString& outPat
         if (hooks.converted) hooks.converted(r.count, *line);
         if (hooks.processEvents) hooks.processEvents();
     }
+    if (!r.stopped && hooks.progress) hooks.progress(n, n);
     QString error;
     r.written = textfile::writeLines(outPath, lines, &error);
     if (!r.written) r.error = error;

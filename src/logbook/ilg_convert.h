@@ -3,6 +3,7 @@
 // long and medium wave) into a tracking file: one 112-character line per
 // broadcast, in table order.
 
+#include "common/progress.h"
 #include "logbook/dbf_table.h"
 
 #include <QString>
@@ -36,6 +37,10 @@ struct ConversionHooks {
     std::function<bool()> stopRequested;
     // After each converted record with the count and the line written.
     std::function<void(int count, const QString& line)> converted;
+    // Records gone through (converted or skipped) of the table's records:
+    // every progress::Every records, and all of them once the table is
+    // through (not after a stop).
+    ProgressHook progress;
 };
 
 struct ConversionResult {

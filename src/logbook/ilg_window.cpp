@@ -1,6 +1,7 @@
 #include "logbook/ilg_window.h"
 
 #include "app/context.h"
+#include "common/progress_bar.h"
 #include "common/ui_guards.h"
 #include "logbook/ilg_convert.h"
 #include "logbook/ilg_find_dialog.h"
@@ -113,6 +114,8 @@ IlgWindow::IlgWindow(AppContext& ctx, QWidget* parent) : QWidget(parent, Qt::Win
     all->addWidget(files);
     all->addWidget(seldb_);
     all->addWidget(conv);
+    progress_ = makeProgressBar(this);
+    all->addWidget(progress_);
     all->addWidget(record_);
     all->addWidget(stepping);
 
@@ -240,6 +243,8 @@ void IlgWindow::ConvertIlgDatabase() {
         DisableWhile noStep(dat_);
         DisableWhile noConvert(convert_);
         DisableWhile noLocate(locate_);
+        ShowProgress showProgress(progress_);
+        WorkingCursor working;
         bound_ = false;
         clearBoxes();
         stopRequested_ = false;
@@ -256,6 +261,7 @@ void IlgWindow::ConvertIlgDatabase() {
             }
             emit recordConverted(count);
         };
+        hooks.progress = progressInto(progress_);
         result = ilg::ConvertIlgDatabase(table_, out, hooks);
 
         // Bind the boxes again and go back to the first record.

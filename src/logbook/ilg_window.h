@@ -13,6 +13,7 @@ class AppContext;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -62,6 +63,7 @@ private:
     QPushButton* convert_ = nullptr;
     QPushButton* stop_ = nullptr;
     QLabel* cnr_ = nullptr;
+    QProgressBar* progress_ = nullptr;  // records gone through while converting
     QLabel* record_ = nullptr;
     QWidget* dat_ = nullptr;
     QLabel* datCaption_ = nullptr;

@@ -2,7 +2,8 @@
 
 #include "common/text_file.h"
 
-TrackingReadResult readTrackingFile(const QString& path, int capacity, TrackingTable& table) {
+TrackingReadResult readTrackingFile(const QString& path, int capacity, TrackingTable& table,
+                                    const ProgressHook& progress) {
     TrackingReadResult r;
     table.records.clear();
     table.LastTrackingIndex = -1;
@@ -19,7 +20,11 @@ TrackingReadResult readTrackingFile(const QString& path, int capacity, TrackingT
         r.truncated = true;
     }
     table.records.reserve(take);
-    for (int i = 0; i < take; ++i) table.records << textfile::padTo(file.lines[i], tracking::RecordLength);
+    if (progress) progress(0, take);
+    for (int i = 0; i < take; ++i) {
+        table.records << textfile::padTo(file.lines[i], tracking::RecordLength);
+        progress::report(progress, i + 1, take);
+    }
     table.LastTrackingIndex = take - 1;
     return r;
 }

@@ -2,6 +2,8 @@
 // Tracking files: the lines a conversion wrote, read into a table of
 // 120-character records. The table is taken as sorted by frequency.
 
+#include "common/progress.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +31,10 @@ struct TrackingReadResult {
 // Reads a tracking file into table (replacing what it held), at most
 // capacity records, each line cut or padded to 120 characters. A capacity
 // below 0 means no limit. When the file cannot be read the table is left
-// empty (LastTrackingIndex -1).
-TrackingReadResult readTrackingFile(const QString& path, int capacity, TrackingTable& table);
+// empty (LastTrackingIndex -1). progress follows the records put into the
+// table, every progress::Every of them and the last.
+TrackingReadResult readTrackingFile(const QString& path, int capacity, TrackingTable& table,
+                                    const ProgressHook& progress = {});
 
 // The text told when a file held more lines than the table takes.
 QString trackingCapacityMessage(int linesInFile, int capacity);

@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "common/numtext.h"
+#include "common/progress_bar.h"
 #include "common/ui_guards.h"
 #include "logbook/tracking_search.h"
 
@@ -153,6 +154,8 @@ TrackingWindow::TrackingWindow(AppContext& ctx, QWidget* parent)
     all->addLayout(top);
     all->addLayout(options);
     all->addLayout(linesBox);
+    progress_ = makeProgressBar(this);
+    all->addWidget(progress_);
     all->setSizeConstraint(QLayout::SetFixedSize);
 
     trackutc_ = new QTimer(this);
@@ -232,7 +235,9 @@ void TrackingWindow::LoadTrackingFile(const QString& folder, const QString& name
         } showAgain{this};
 
         const int capacity = ctx_.settings.IlgCapacity() + 1;  // indices 0 .. DimIlg * 1000
-        const TrackingReadResult r = readTrackingFile(folder + name, capacity, st.table);
+        std::optional<ShowProgress> showProgress(std::in_place, progress_);
+        const TrackingReadResult r = readTrackingFile(folder + name, capacity, st.table, progressInto(progress_));
+        showProgress.reset();
         if (!r.ok) {
             ctx_.prompter.tell("Tracking", QStringLiteral("Could not read the tracking file\n%1\n%2").arg(folder + name, r.error),
                                PromptIcon::Warning);

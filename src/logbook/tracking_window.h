@@ -16,6 +16,7 @@ class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -88,6 +89,7 @@ private:
 
     AppContext& ctx_;
     QPushButton* load_ = nullptr;
+    QProgressBar* progress_ = nullptr;  // records read while a file loads
     QPushButton* exit_ = nullptr;
     QLabel* crLabel_ = nullptr;
     QLineEdit* cr_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "common/numtext.h"
+#include "common/progress_bar.h"
 #include "common/ui_guards.h"
 #include "spectrum/limits_dialog.h"
 #include "spectrum/spectrum_canvas.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <optional>
 
 using namespace spectrum;
 
@@ -72,6 +74,8 @@ SpectrumWindow::SpectrumWindow(AppContext& ctx, QWidget* mainWindow)
     lblFre_ = makeLabel(this, "lbl_fre", QRect(220, 428, 200, 20), Qt::AlignHCenter);
     lblFre1_ = makeLabel(this, "lbl_fre1", QRect(220, 448, 200, 20), Qt::AlignHCenter);
     lblFhi_ = makeLabel(this, "lbl_fhi", QRect(500, 428, 120, 20), Qt::AlignRight);
+    progress_ = makeProgressBar(this);
+    progress_->setGeometry(440, 450, 130, 14);
 
     using Handler = void (SpectrumWindow::*)();
     static constexpr std::array<Handler, ButtonCount> handlers{
@@ -176,8 +180,16 @@ void SpectrumWindow::runSweep() {
                          const double x = plotX(s_, f);
                          canvas_->line(x, PlotBase, x, plotY(level), fg);
                      }};
+    hooks.progress = progressInto(progress_);
     bool reachedEnd = false;
-    const bool answered = guardReceiver(ctx_.link, [&] { reachedEnd = spectrum::runSweep(s_, ctx_.rx, hooks); });
+    // A sweep continued after a stop shows the points it already has.
+    hooks.progress(s_.PointCount, lastPointIndex(s_) + 1);
+    std::optional<ShowProgress> showProgress(std::in_place, progress_, false);
+    const bool answered = guardReceiver(ctx_.link, [&] {
+        WorkingCursor working;
+        reachedEnd = spectrum::runSweep(s_, ctx_.rx, hooks);
+    });
+    showProgress.reset();
     if (!drawing()) return;
     if (!answered) {
         // The receiver went silent: the point under way is measured again

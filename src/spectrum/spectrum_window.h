@@ -15,6 +15,7 @@
 
 class AppContext;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class SpectrumCanvas;
 
@@ -92,6 +93,7 @@ private:
     QLabel* lblFhi_ = nullptr;
     QLabel* lblFre_ = nullptr;
     QLabel* lblFre1_ = nullptr;
+    QProgressBar* progress_ = nullptr;  // points measured while a sweep runs
     QLabel* lblFst_ = nullptr;
     QLabel* lblTida_ = nullptr;
     int running_ = 0;

@@ -23,6 +23,7 @@ bool runSweep(SweepState& s, Receiver& rx, const SweepHooks& hooks) {
         serveEvents();
         if (!s.SpectrumClosed && hooks.drawBar) hooks.drawBar(s.ScanFrequency, level);
         s.PointCount = qint16(s.PointCount + 1);
+        if (!s.SpectrumClosed && hooks.progress) hooks.progress(s.PointCount, lastPointIndex(s) + 1);
     }
     return sweepReachedEnd(s);
 }

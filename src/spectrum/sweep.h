@@ -5,6 +5,7 @@
 // presses are handled while they run; after every wait they look at
 // StopRequested and SpectrumClosed before they touch the window.
 
+#include "common/progress.h"
 #include "spectrum/sweep_state.h"
 
 #include <functional>
@@ -18,6 +19,9 @@ struct SweepHooks {
     std::function<void(double kHz)> showFrequency;
     // The bar of a point, with the unrounded level.
     std::function<void(double kHz, float sUnits)> drawBar;
+    // Points measured of the sweep's points, after each point (a sweep
+    // continued after a stop counts on from where it was).
+    ProgressHook progress = {};
 };
 
 // Measures from PointCount on until the last point or StopRequested: tune,

@@ -35,16 +35,19 @@ void StationTable::reset(int newCapacity) {
     leftOut = 0;
 }
 
-void fillTable(StationTable& table, ListKind kind, const QStringList& lines, int capacity) {
+void fillTable(StationTable& table, ListKind kind, const QStringList& lines, int capacity,
+               const ProgressHook& progress) {
     table.reset(capacity);
     const int n = int(lines.size());
     const int taken = n < table.capacity ? n : table.capacity;
     table.records.reserve(size_t(taken));
     const QString blank(RecordWidth, u' ');
+    if (progress) progress(0, taken);
     for (int i = 0; i < taken; ++i) {
         QString record = makeRecord(lines.at(i));
         if (kind == ListKind::Bdxc) continueFields(record, i == 0 ? blank : table.records.back());
         table.records.push_back(std::move(record));
+        progress::report(progress, i + 1, taken);
     }
     table.leftOut = n - taken;
 }
@@ -149,7 +152,7 @@ bool readInto(ListKind kind, const LoadRequest& request, StationTable& table, Pr
     setBusy(true);
     const QString path = request.folder + request.fileName;
     const textfile::ReadResult read = textfile::readLines(path);
-    if (read.ok) fillTable(table, kind, read.lines, request.capacity);
+    if (read.ok) fillTable(table, kind, read.lines, request.capacity, request.progress);
     setBusy(false);
 
     const QString shown = QDir::toNativeSeparators(path);

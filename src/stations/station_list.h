@@ -3,6 +3,7 @@
 // the continuation rules of BDXC lists, the frequency-list parser, the UTC
 // selection and the TAB-separated text of each grid row. No widgets.
 
+#include "common/progress.h"
 #include "common/prompter.h"
 
 #include <QString>
@@ -46,8 +47,10 @@ struct StationTables {
 // Fills the table from the lines of a file: each line becomes a record,
 // BDXC lines with the two continuation rules applied as they are read
 // (a mark on the very first line copies a blank field). Lines beyond the
-// capacity are counted in leftOut.
-void fillTable(StationTable& table, ListKind kind, const QStringList& lines, int capacity);
+// capacity are counted in leftOut. progress follows the records made,
+// every progress::Every of them and the last.
+void fillTable(StationTable& table, ListKind kind, const QStringList& lines, int capacity,
+               const ProgressHook& progress = {});
 
 // The eight frequency cells parsed from a frequency list: values 1 to 7 in
 // cells 1 to 7, the last of the 8th and later values in cell 8; a value
@@ -88,6 +91,8 @@ struct LoadRequest {
     QString fileName;
     int capacity = 0;
     QString utcText;
+    // How far the file's lines are in the table.
+    ProgressHook progress = {};
 };
 
 // Called with true while the file is read or the rows made, false when

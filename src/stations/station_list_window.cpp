@@ -1,7 +1,9 @@
 #include "stations/station_list_window.h"
 
 #include "app/context.h"
+#include "common/grid_widths.h"
 #include "common/numtext.h"
+#include "common/progress_bar.h"
 #include "common/ui_guards.h"
 #include "stations/station_grid_model.h"
 
@@ -36,12 +38,14 @@ StationListWindow::StationListWindow(AppContext& ctx, const StationListLook& loo
     // Rows of one height: a long list scrolls without measuring its rows.
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
-    const double pxPerPoint = logicalDpiX() / 72.0;
+    // The widths are points of a grid font that put the 16 characters of a
+    // BDXC first field in 70 points.
+    constexpr double pointsPerChar = 70.0 / 16.0;
     for (int c = 0; c < StationGridModel::Columns; ++c) {
         const double w = look_.widths[size_t(c)];
         if (w <= 0) continue;
         if (w < 1) grid_->setColumnHidden(c, true);
-        else grid_->setColumnWidth(c, int(w * pxPerPoint + 0.5));
+        else grid_->setColumnWidth(c, gridColumnWidth(grid_, w, pointsPerChar));
     }
 
     auto* art = new QLabel(QStringLiteral("AR7030 Freq (kHz) :"), this);
@@ -65,6 +69,8 @@ StationListWindow::StationListWindow(AppContext& ctx, const StationListLook& loo
     bottom->addWidget(exit_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_);
+    progress_ = makeProgressBar(this);
+    layout->addWidget(progress_);
     layout->addLayout(bottom);
 
     timer_ = new QTimer(this);
@@ -154,11 +160,22 @@ void StationListWindow::load() {
 
 void StationListWindow::loadFile(const QString& folder, const QString& name) {
     std::unique_ptr<BusyCursor> busy;
-    const BusyHook hook = [&busy](bool on) {
+    // The bar shows while the file's lines go into the table (the first
+    // busy stretch), not over the selection box after it.
+    std::unique_ptr<ShowProgress> showProgress;
+    bool shown = false;
+    const BusyHook hook = [&](bool on) {
         if (on && !busy) busy = std::make_unique<BusyCursor>();
-        if (!on) busy.reset();
+        if (on && !shown) {
+            showProgress = std::make_unique<ShowProgress>(progress_);
+            shown = true;
+        }
+        if (!on) {
+            busy.reset();
+            showProgress.reset();
+        }
     };
-    const auto rows = runLoader({folder, name, capacity(), ctx_.UtcText}, hook);
+    const auto rows = runLoader({folder, name, capacity(), ctx_.UtcText, progressInto(progress_)}, hook);
     if (!rows) return;
     BusyCursor filling;
     model_->setRows(*rows);

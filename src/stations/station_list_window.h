@@ -17,6 +17,7 @@ using stations::StationTable;
 
 class AppContext;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTimer;
@@ -76,6 +77,7 @@ private:
     QTableView* grid_;
     QLabel* arf_;
     QPushButton* load_;
+    QProgressBar* progress_;  // lines put into the table while a file loads
     QPushButton* top_;
     QPushButton* exit_;
     QTimer* timer_;
