@@ -168,6 +168,10 @@ void RxCtrlWindow::endProgram(bool fromMenu) {
     // From the menu the receiver is switched off whatever NO RX says; from
     // the close box only when there is a receiver.
     if (ctx_.settings.PowerOffAtExit() && (fromMenu || !ctx_.NoRx())) act([this] { ctx_.rx.PowerOff(); });
+    // A sweep, a pick or the propagation monitor running in another window
+    // stops too: once the program ends no event loop waits any more, and
+    // those loops would run on instead of returning to let it end.
+    ctx_.spectrum.StopRequested = true;
     shell_.quit();
 }
 

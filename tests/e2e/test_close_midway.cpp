@@ -124,6 +124,75 @@ TEST_P(ClosingMidway, ProgramEndDuringARead) {
     EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
+// The program ends (its main window closed) while the monitor or the
+// spectrum pick loops: the loops end and the handlers return to the event
+// loop that ends the program.
+TEST_P(ClosingMidway, ProgramEndStopsTheMonitorAndThePick) {
+    ReceiverPort port{app.ctx.link, nullptr};
+    AppShell shell{app.ctx, port};
+    int quits = 0;
+    shell.quit = [&quits] { ++quits; };
+    QPointer<RxCtrlWindow> rx = new RxCtrlWindow(shell);
+    rx->show();
+    openPropagatWindow(app.ctx, &mainWindow);
+    QPointer<PropagatWindow> w = qobject_cast<PropagatWindow*>(app.ctx.propagation.window.data());
+    ASSERT_NE(w, nullptr);
+    app.clock.set(QDateTime(QDate(2026, 12, 21), QTime(12, 0, 50)));
+    int seconds = 0;
+    bool stuck = false;
+    w->setIdleWaiter([&] {
+        app.clock.advanceSeconds(1);
+        ++seconds;
+        if (seconds == 5 && rx) rx->close();
+        if (seconds == 300 && w) {
+            stuck = true;
+            QTest::mouseClick(w->button(PropagatWindow::Button::Stop), Qt::LeftButton);
+        }
+    });
+    if (!silent()) {
+        app.chooser.chooseSave(QStringLiteral("PAN_3.TXT"));
+        QTest::mouseClick(w->button(PropagatWindow::Button::SaveAs), Qt::LeftButton);
+        ASSERT_TRUE(app.ctx.propagation.recording.on());
+    }
+    QTest::mouseClick(w->button(PropagatWindow::Button::Start), Qt::LeftButton);
+    EXPECT_FALSE(stuck) << "the monitor ran on after the program ended";
+    EXPECT_EQ(quits, silent() ? 0 : 1);
+    // What was recorded is on disk in whole lines (the file itself is
+    // closed when the program's state goes).
+    EXPECT_TRUE(wholeLines(fileBytes(app.path("PAN", "PAN_3.TXT"))));
+
+    // The spectrum's pick loop.
+    if (!silent()) {
+        openSpectrumWindow(app.ctx, &mainWindow);
+        QPointer<SpectrumWindow> sw = qobject_cast<SpectrumWindow*>(app.ctx.spectrum.window.data());
+        ASSERT_NE(sw, nullptr);
+        QStringList lines{"21 Dec 2026  11:00 UTC", " 9400 ", " 9410 ", " 1 ", " 10 "};
+        for (int i = 0; i <= 10; ++i) lines << QStringLiteral("020");
+        ASSERT_TRUE(textfile::writeLines(app.path("SAN", "SAN_1.TXT"), lines));
+        app.chooser.chooseOpen(QStringLiteral("SAN_1.TXT"));
+        QTest::mouseClick(sw->button(spectrum::Button::Load), Qt::LeftButton);
+        QPointer<RxCtrlWindow> rx2 = new RxCtrlWindow(shell);
+        rx2->show();
+        int turns = 0;
+        app.ctx.link.setDelayWaiter([&](int) {
+            ++turns;
+            if (turns == 3 && rx2) rx2->close();
+            if (turns == 300 && sw) {
+                stuck = true;
+                QTest::mouseClick(sw->button(spectrum::Button::Stop), Qt::LeftButton);
+            }
+            QCoreApplication::processEvents();
+        });
+        QTest::mouseClick(sw->button(spectrum::Button::TuneRx), Qt::LeftButton);
+        EXPECT_FALSE(stuck) << "the pick ran on after the program ended";
+        EXPECT_EQ(quits, 2);
+        delete rx2.data();
+        if (sw) sw->exitWindow();
+    }
+    if (w) w->exitWindow();
+    delete rx.data();
+}
+
 TEST_P(ClosingMidway, StationListDuringAPick) {
     const QString line = textfile::padTo("Radio A", 17) + textfile::padTo("English", 18) + "0000-2400    9400,11750";
     ASSERT_TRUE(textfile::writeLines(app.path("BDXC", "BDX1TOE.TXT"), {line}));
