@@ -193,6 +193,31 @@ TEST_P(ClosingMidway, ProgramEndStopsTheMonitorAndThePick) {
     delete rx.data();
 }
 
+// Disabled: the memory manager's fetch goes on for all 100 channels after
+// the program has ended (some 1700 bytes, about 15 s of wire time at 1200
+// baud, before the program can go). To be enabled once the fetch and the
+// file load also stop when the program ends.
+TEST_P(ClosingMidway, DISABLED_ProgramEndStopsAMemoryFetch) {
+    ReceiverPort port{app.ctx.link, nullptr};
+    AppShell shell{app.ctx, port};
+    int quits = 0;
+    shell.quit = [&quits] { ++quits; };
+    QPointer<RxCtrlWindow> rx = new RxCtrlWindow(shell);
+    rx->show();
+    auto* w = new MemManWindow(app.ctx);
+    w->show();
+    qint64 sentAtEnd = -1;
+    closeWhileWaiting([&] {
+        rx->close();
+        sentAtEnd = app.ctx.link.bytesSent();
+    });
+    QTest::mouseClick(buttonOf(w, "cmd_Fetch"), Qt::LeftButton);
+    EXPECT_EQ(closes, 1);
+    EXPECT_LT(app.ctx.link.bytesSent() - sentAtEnd, 100) << "the fetch ran on after the program ended";
+    delete w;
+    delete rx.data();
+}
+
 TEST_P(ClosingMidway, StationListDuringAPick) {
     const QString line = textfile::padTo("Radio A", 17) + textfile::padTo("English", 18) + "0000-2400    9400,11750";
     ASSERT_TRUE(textfile::writeLines(app.path("BDXC", "BDX1TOE.TXT"), {line}));
