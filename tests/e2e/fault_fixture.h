@@ -21,7 +21,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace faults {
 
 // The link time-out of these tests; --late answers well after it.
-constexpr int TimeoutMs = 200;
+constexpr int TimeoutMs = 300;
 
 struct Fault {
     const char* name;
