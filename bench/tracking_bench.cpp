@@ -95,25 +95,33 @@ int main(int argc, char** argv) {
     if (!tableMode) std::printf("%-44s %14s %10s %7s\n", "what", "figure", "reference", "ratio");
     const long baseKb = statusKb("VmHWM:");
 
+    // The best of three runs of the conversion and of the load: a busy
+    // machine only ever adds to them.
     QElapsedTimer t;
-    t.start();
-    DbfTable table;
-    if (!table.openFile(dbf)) return 1;
-    const ilg::ConversionResult conv = ilg::ConvertIlgDatabase(table, ftl);
-    const double convertMs = double(t.nsecsElapsed()) / 1e6;
-    if (!conv.written || conv.count != kRecords) {
-        std::fprintf(stderr, "tracking_bench: conversion wrote %d records\n", conv.count);
-        return 1;
+    double convertMs = 1e12;
+    for (int run = 0; run < 3; ++run) {
+        t.restart();
+        DbfTable table;
+        if (!table.openFile(dbf)) return 1;
+        const ilg::ConversionResult conv = ilg::ConvertIlgDatabase(table, ftl);
+        convertMs = std::min(convertMs, double(t.nsecsElapsed()) / 1e6);
+        if (!conv.written || conv.count != kRecords) {
+            std::fprintf(stderr, "tracking_bench: conversion wrote %d records\n", conv.count);
+            return 1;
+        }
     }
     row("convert 30,000-record table (ms)", convertMs, "ms", 5000);
     const long convertKb = statusKb("VmHWM:");
     row("convert: peak memory above start (MB)", double(convertKb - baseKb) / 1024, "MB", 64);
 
     TrackingTable tracking;
-    t.restart();
-    const TrackingReadResult read = readTrackingFile(ftl, kRecords + 1, tracking);
-    const double loadMs = double(t.nsecsElapsed()) / 1e6;
-    if (!read.ok || tracking.recordsRead() != kRecords) return 1;
+    double loadMs = 1e12;
+    for (int run = 0; run < 3; ++run) {
+        t.restart();
+        const TrackingReadResult read = readTrackingFile(ftl, kRecords + 1, tracking);
+        loadMs = std::min(loadMs, double(t.nsecsElapsed()) / 1e6);
+        if (!read.ok || tracking.recordsRead() != kRecords) return 1;
+    }
     row("load 30,000-line tracking file (ms)", loadMs, "ms", 1000);
     const long loadKb = statusKb("VmHWM:");
 
@@ -158,10 +166,10 @@ int main(int argc, char** argv) {
             if (!lines.ok || lines.lines.size() != kRecords) return 1;
         }
         using benchtable::Target;
-        benchtable::row("ILGRadio table, 30,000 records: conversion to a tracking file", convertMs, "ms",
+        benchtable::row("ILGRadio table, 30,000 records: conversion to a tracking file (best of 3)", convertMs, "ms",
                         "plain read of every field of the same table", chars > 0 ? tableReadMs : 0, Target::AtMost,
                         benchtable::WaitMs);
-        benchtable::row("tracking file, 30,000 lines: load", loadMs, "ms", "plain read of the same file", fileReadMs,
+        benchtable::row("tracking file, 30,000 lines: load (best of 3)", loadMs, "ms", "plain read of the same file", fileReadMs,
                         Target::AtMost, benchtable::WaitMs);
         benchtable::row("tracking search with page 0 (each, of 1,000)", searchMs * 1000 / kSearches, "us",
                         "one Dial loop pass (30 ms)", 30000, Target::AtMost, 30000);
