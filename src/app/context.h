@@ -52,6 +52,11 @@ public:
 
     bool NoRx() const { return settings.NoRx(); }
 
+    // Set when the program ends: from then on no event loop waits, so every
+    // long loop (a memory transfer, a sweep, the monitor) stops at its next
+    // check instead of running on.
+    bool ProgramEnding = false;
+
     // Subsystem state that outlives its windows is added below, one member
     // per subsystem.
 

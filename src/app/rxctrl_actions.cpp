@@ -171,6 +171,7 @@ void RxCtrlWindow::endProgram(bool fromMenu) {
     // A sweep, a pick or the propagation monitor running in another window
     // stops too: once the program ends no event loop waits any more, and
     // those loops would run on instead of returning to let it end.
+    ctx_.ProgramEnding = true;
     ctx_.spectrum.StopRequested = true;
     shell_.quit();
 }

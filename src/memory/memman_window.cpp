@@ -262,6 +262,8 @@ void MemManWindow::replaceLine(int n) {
     ShowMemoryChannel(n);
 }
 
+bool MemManWindow::runActive(int id) const { return active_ && run_ == id && !ctx_.ProgramEnding; }
+
 int MemManWindow::beginRun() {
     active_ = true;
     return ++run_;

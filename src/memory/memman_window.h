@@ -66,7 +66,7 @@ private:
     // A transfer belongs to one run; "Cancel" or a later run ends it for
     // good, even if the window is opened again before it unwinds.
     int beginRun();
-    bool runActive(int id) const { return active_ && run_ == id; }
+    bool runActive(int id) const;
 
     AppContext& ctx_;
     MemoryEditPanel edit_;

@@ -193,11 +193,9 @@ TEST_P(ClosingMidway, ProgramEndStopsTheMonitorAndThePick) {
     delete rx.data();
 }
 
-// Disabled: the memory manager's fetch goes on for all 100 channels after
-// the program has ended (some 1700 bytes, about 15 s of wire time at 1200
-// baud, before the program can go). To be enabled once the fetch and the
-// file load also stop when the program ends.
-TEST_P(ClosingMidway, DISABLED_ProgramEndStopsAMemoryFetch) {
+// The memory manager's fetch stops when the program ends, instead of going
+// on for all 100 channels (some 1700 bytes, 15 s of wire time at 1200 baud).
+TEST_P(ClosingMidway, ProgramEndStopsAMemoryFetch) {
     ReceiverPort port{app.ctx.link, nullptr};
     AppShell shell{app.ctx, port};
     int quits = 0;
