@@ -58,6 +58,10 @@ QByteArray ReceiverLink::writePairBytes(int value) {
 }
 
 int ReceiverLink::ReadByte() {
+    // A byte that waits before the read is sent cannot be its answer (a
+    // stray byte, or the late answer of a read that timed out): drop it, so
+    // it is not taken for this read's value.
+    if (channel_ && channel_->bytesWaiting() > 0) channel_->takeAll();
     send({0x71});
     if (!channel_) throw ReceiverSilent();
     // First look after one pass of the event queue, then wait for the

@@ -65,6 +65,24 @@ TEST_F(LinkTest, TwoWaitingBytesGiveTheFirstAndDropTheSecond) {
     EXPECT_EQ(channel.bytesWaiting(), 0);
 }
 
+TEST_F(LinkTest, ALateAnswerIsNotTakenForTheNextRead) {
+    // The first read times out; its answer arrives afterwards and waits.
+    // The next read must return its own byte, not the late one.
+    auto& sim = channel.receiver();
+    sim.setReg(0, 0x1A, 0x11);
+    sim.setReg(0, 0x1B, 0x22);
+    link.setTimeoutMs(20);
+    channel.setSilent(true);
+    link.send({0x50, 0x31, 0x4A});
+    EXPECT_THROW(link.ReadByte(), ReceiverSilent);  // the receiver is at 0x1B now
+    channel.setSilent(false);
+    link.send({0x50, 0x31, 0x4A});
+    channel.write(QByteArray(1, char(0x71)));  // a read whose answer comes late
+    QCoreApplication::processEvents();
+    ASSERT_EQ(channel.bytesWaiting(), 1);  // 0x11, from 0x1A
+    EXPECT_EQ(link.ReadByte(), 0x22);      // this read's own byte, from 0x1B
+}
+
 TEST_F(LinkTest, SilentReceiverThrowsAfterTheTimeout) {
     channel.setSilent(true);
     link.setTimeoutMs(30);
