@@ -90,7 +90,6 @@ public:
 private:
     // Passband-shift and BFO label looks for a mode 1..7.
     void applyModeLooks(int m);
-    void copyRegisters(const char* const* from, const char* const* to);
     ReceiverLink& link_;
     FrontPanel& panel_;
     IfCaptions ifTable_;
