@@ -28,15 +28,6 @@ namespace {
 constexpr int kLines = 30000;
 constexpr int kRepeats = 5;
 
-// Resident and peak resident memory of the process, in kB.
-long statusKb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 QStringList makeList() {
     QStringList lines;
     lines.reserve(kLines);
@@ -69,7 +60,7 @@ int main(int argc, char** argv) {
 
     StationGridModel model;
     stations::StationTable table;
-    const long baseKb = statusKb("VmRSS:");
+    const long baseKb = benchtable::statusKb("VmRSS:");
     std::vector<double> loadMs;
     for (int r = 0; r < kRepeats; ++r) {
         ScriptedPrompter prompter;
@@ -85,7 +76,7 @@ int main(int argc, char** argv) {
         model.setRows(*rows);
         loadMs.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    const long peakKb = statusKb("VmHWM:");
+    const long peakKb = benchtable::statusKb("VmHWM:");
     std::sort(loadMs.begin(), loadMs.end());
 
     // The grid as the window shows it: scrolled page by page to the end.

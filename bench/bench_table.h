@@ -12,14 +12,21 @@
 
 namespace benchtable {
 
+// A memory figure of the process in kB from /proc/self/status ("VmRSS:",
+// "VmHWM:"), or -1 where there is none.
+inline long statusKb(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
 // The process's peak resident memory in kB (VmHWM; ru_maxrss where
 // /proc is not there).
 inline long peakKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (f.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
+    const long hwm = statusKb("VmHWM:");
+    if (hwm >= 0) return hwm;
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;

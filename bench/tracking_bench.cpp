@@ -31,14 +31,6 @@ namespace {
 constexpr int kRecords = 30000;
 constexpr int kSearches = 1000;
 
-long statusKb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 bool tableMode = false;
 
 void row(const char* what, double figure, const char* unit, double reference) {
@@ -93,7 +85,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!tableMode) std::printf("%-44s %14s %10s %7s\n", "what", "figure", "reference", "ratio");
-    const long baseKb = statusKb("VmHWM:");
+    const long baseKb = benchtable::statusKb("VmHWM:");
 
     // The best of three runs of the conversion and of the load: a busy
     // machine only ever adds to them.
@@ -111,7 +103,7 @@ int main(int argc, char** argv) {
         }
     }
     row("convert 30,000-record table (ms)", convertMs, "ms", 5000);
-    const long convertKb = statusKb("VmHWM:");
+    const long convertKb = benchtable::statusKb("VmHWM:");
     row("convert: peak memory above start (MB)", double(convertKb - baseKb) / 1024, "MB", 64);
 
     TrackingTable tracking;
@@ -123,7 +115,7 @@ int main(int argc, char** argv) {
         if (!read.ok || tracking.recordsRead() != kRecords) return 1;
     }
     row("load 30,000-line tracking file (ms)", loadMs, "ms", 1000);
-    const long loadKb = statusKb("VmHWM:");
+    const long loadKb = benchtable::statusKb("VmHWM:");
 
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> pick(2300, 2300 + kRecords * 0.85);
@@ -145,7 +137,7 @@ int main(int argc, char** argv) {
     }
     const double searchMs = double(t.nsecsElapsed()) / 1e6;
     row("1,000 searches: each (us)", searchMs * 1000 / kSearches, "us", 30000);
-    const long peakKb = statusKb("VmHWM:");
+    const long peakKb = benchtable::statusKb("VmHWM:");
     row("load and search: peak memory above start (MB)", double(std::max(loadKb, peakKb) - baseKb) / 1024, "MB", 64);
     if (tableMode) {
         // The references: every field of every record of the table read,
