@@ -11,10 +11,10 @@
 // read of the same file's lines.
 #include "bench_table.h"
 #include "common/text_file.h"
-#include "logbook/dbf_table.h"
-#include "logbook/ilg_convert.h"
-#include "logbook/tracking_file.h"
-#include "logbook/tracking_search.h"
+#include "tracking/dbf_table.h"
+#include "tracking/ilg_convert.h"
+#include "tracking/tracking_file.h"
+#include "tracking/tracking_search.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

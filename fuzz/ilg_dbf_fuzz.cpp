@@ -1,8 +1,8 @@
 // The dBASE reader path on arbitrary bytes: opening the table, reading
 // every field of every record the file holds, and building the tracking
 // lines. Every line built keeps the 112-character layout.
-#include "logbook/dbf_table.h"
-#include "logbook/ilg_convert.h"
+#include "tracking/dbf_table.h"
+#include "tracking/ilg_convert.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // window does with what it read: the search, the list and each shown line
 // in the three display options. Records stay 120 characters, the list 181
 // lines, and every shown line keeps its length.
-#include "logbook/tracking_file.h"
-#include "logbook/tracking_search.h"
+#include "tracking/tracking_file.h"
+#include "tracking/tracking_search.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 // chosen for this run, the settings file read at start, and how the
 // program ends.
 
-#include "app/context.h"
+#include "context/context.h"
 #include "app/receiver_port.h"
 
 #include <QCoreApplication>

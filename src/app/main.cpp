@@ -3,7 +3,7 @@
 #include "app/about_window.h"
 #include "app/app_shell.h"
 #include "app/app_style.h"
-#include "app/data_folder.h"
+#include "context/data_folder.h"
 #include "app/receiver_port.h"
 #include "app/rxctrl_window.h"
 #include "app/welcome2_window.h"

@@ -5,7 +5,7 @@
 #include "app/panel_widgets.h"
 #include "app/rxctrl_window.h"
 #include "common/numtext.h"
-#include "common/spin_arrows.h"
+#include "widgets/spin_arrows.h"
 #include "common/ui_guards.h"
 #include "link/conversions.h"
 

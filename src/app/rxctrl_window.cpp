@@ -9,7 +9,7 @@
 #include "app/panel_widgets.h"
 #include "app/setup_dialog.h"
 #include "app/window_registry.h"
-#include "common/spin_arrows.h"
+#include "widgets/spin_arrows.h"
 #include "common/ui_guards.h"
 #include "link/tables.h"
 

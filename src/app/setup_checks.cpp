@@ -1,6 +1,6 @@
 #include "app/setup_checks.h"
 
-#include "app/data_folder.h"
+#include "context/data_folder.h"
 #include "common/numtext.h"
 
 #include <array>

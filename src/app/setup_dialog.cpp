@@ -2,9 +2,9 @@
 
 #include "app/about_window.h"
 #include "app/app_shell.h"
-#include "app/data_folder.h"
+#include "context/data_folder.h"
 #include "app/panel_widgets.h"
-#include "app/settings_file.h"
+#include "context/settings_file.h"
 #include "common/numtext.h"
 #include "common/ui_guards.h"
 #include "link/serial_channel.h"

@@ -6,8 +6,8 @@
 #include "stations/own_window.h"
 
 #include "logbook/log_window.h"
-#include "logbook/ilg_window.h"
-#include "logbook/tracking_window.h"
+#include "tracking/ilg_window.h"
+#include "tracking/tracking_window.h"
 
 #include "memory/memman_window.h"
 

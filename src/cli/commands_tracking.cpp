@@ -2,10 +2,10 @@
 #include "cli/cli_command.h"
 #include "common/clock.h"
 #include "common/numtext.h"
-#include "logbook/dbf_table.h"
-#include "logbook/ilg_convert.h"
-#include "logbook/tracking_file.h"
-#include "logbook/tracking_search.h"
+#include "tracking/dbf_table.h"
+#include "tracking/ilg_convert.h"
+#include "tracking/tracking_file.h"
+#include "tracking/tracking_search.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "files/dialog_file_chooser.h"
 
-#include "app/context.h"
+#include "context/context.h"
 #include "common/ui_guards.h"
 #include "files/selfile_dialog.h"
 #include "files/selsave_dialog.h"

@@ -1,6 +1,6 @@
 #include "logbook/log_editor_dialog.h"
 
-#include "app/context.h"
+#include "context/context.h"
 #include "common/numtext.h"
 #include "common/ui_guards.h"
 

@@ -1,10 +1,10 @@
 #include "memory/memman_window.h"
 
-#include "app/context.h"
+#include "context/context.h"
 #include "common/numtext.h"
 #include "common/ui_guards.h"
 #include "memory/memory_transfer.h"
-#include "common/spin_arrows.h"
+#include "widgets/spin_arrows.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 // loader draw through it, the canvas keeps the drawing when covered.
 
 #include "propagation/panel_geometry.h"
-#include "spectrum/spectrum_canvas.h"
+#include "widgets/spectrum_canvas.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
 #include "propagation/panel_geometry.h"
 
-#include "spectrum/sweep_state.h"
+#include "widgets/sweep_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "propagation/propagat_window.h"
 
-#include "app/context.h"
+#include "context/context.h"
 #include "common/numtext.h"
 #include "common/ui_guards.h"
 #include "propagation/propagation_file.h"

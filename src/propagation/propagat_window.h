@@ -8,7 +8,7 @@
 // handler returns.
 
 #include "propagation/canvas_surface.h"
-#include "timers/window_life.h"
+#include "widgets/window_life.h"
 
 #include <QWidget>
 #include <array>

@@ -5,7 +5,7 @@
 #include "common/text_file.h"
 #include "link/receiver.h"
 #include "propagation/propagation_file.h"
-#include "spectrum/sweep_state.h"
+#include "widgets/sweep_state.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "spectrum/spectrum_window.h"
 
-#include "app/context.h"
+#include "context/context.h"
 #include "common/numtext.h"
-#include "common/progress_bar.h"
+#include "widgets/progress_bar.h"
 #include "common/ui_guards.h"
 #include "spectrum/limits_dialog.h"
-#include "spectrum/spectrum_canvas.h"
+#include "widgets/spectrum_canvas.h"
 #include "spectrum/spectrum_file.h"
 #include "spectrum/sweep.h"
 

@@ -1,6 +1,6 @@
 #include "stations/bdxc_window.h"
 
-#include "app/context.h"
+#include "context/context.h"
 #include "stations/station_window_opener.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "stations/station_list_window.h"
 
-#include "app/context.h"
+#include "context/context.h"
 #include "common/grid_widths.h"
 #include "common/numtext.h"
-#include "common/progress_bar.h"
+#include "widgets/progress_bar.h"
 #include "common/ui_guards.h"
 #include "stations/station_grid_model.h"
 

@@ -1,6 +1,6 @@
 #include "timers/rxclock_window.h"
 
-#include "app/context.h"
+#include "context/context.h"
 #include "common/ui_guards.h"
 #include "timers/rx_clock.h"
 

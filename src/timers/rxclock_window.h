@@ -2,7 +2,7 @@
 // The window RxClock, "Set RX Clock": the PC clock as local time and UTC,
 // the receiver's clock on request, and setting it to UTC or local time.
 
-#include "timers/window_life.h"
+#include "widgets/window_life.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "timers/rxtimer_window.h"
 
-#include "app/context.h"
+#include "context/context.h"
 #include "common/ui_guards.h"
 #include "timers/rx_clock.h"
-#include "common/spin_arrows.h"
+#include "widgets/spin_arrows.h"
 
 #include <QCloseEvent>
 #include <QFrame>

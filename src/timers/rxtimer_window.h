@@ -5,7 +5,7 @@
 // TimerProgramming; this window shows them and passes the clicks on.
 
 #include "timers/timer_programming.h"
-#include "timers/window_life.h"
+#include "widgets/window_life.h"
 
 #include <QTimer>
 #include <QWidget>

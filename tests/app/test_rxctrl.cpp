@@ -4,7 +4,7 @@
 #include "app/about_window.h"
 #include "app/clock_texts.h"
 #include "app/panel_widgets.h"
-#include "common/spin_arrows.h"
+#include "widgets/spin_arrows.h"
 #include "app/rxctrl_window.h"
 #include "app/window_registry.h"
 #include "app_window_fixture.h"

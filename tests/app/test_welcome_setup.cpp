@@ -1,11 +1,11 @@
 // The start-up window, the setup dialog, the manuals and the PC clock
 // entry, and the main window over the real serial path.
 #include "app/about_window.h"
-#include "app/data_folder.h"
+#include "context/data_folder.h"
 #include "app/desktop_launch.h"
 #include "app/panel_widgets.h"
 #include "app/rxctrl_window.h"
-#include "app/settings_file.h"
+#include "context/settings_file.h"
 #include "app/setup_dialog.h"
 #include "app/welcome2_window.h"
 #include "app_window_fixture.h"

@@ -13,7 +13,7 @@
 #include "memory/memory_file.h"
 #include "propagation/propagat_window.h"
 #include "spectrum/limits_dialog.h"
-#include "spectrum/spectrum_canvas.h"
+#include "widgets/spectrum_canvas.h"
 #include "spectrum/spectrum_window.h"
 #include "stations/bdxc_window.h"
 #include "stations/station_grid_model.h"

@@ -3,7 +3,7 @@
 #include "common/text_file.h"
 #include "memory/memman_window.h"
 #include "memory/memory_transfer.h"
-#include "common/spin_arrows.h"
+#include "widgets/spin_arrows.h"
 #include "support/app_fixture.h"
 
 #include <QLabel>

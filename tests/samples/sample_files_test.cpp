@@ -4,21 +4,21 @@
 // windows use. Each must read without a message and give the records it
 // was made with, so a first run has something to show in every window.
 
-#include "app/data_folder.h"
+#include "context/data_folder.h"
 #include "common/numtext.h"
 #include "common/text_file.h"
 #include "files/chooser_rules.h"
 #include "files/file_kinds.h"
-#include "logbook/dbf_table.h"
-#include "logbook/ilg_convert.h"
+#include "tracking/dbf_table.h"
+#include "tracking/ilg_convert.h"
 #include "logbook/log_file.h"
-#include "logbook/tracking_file.h"
+#include "tracking/tracking_file.h"
 #include "memory/memory_file.h"
 #include "propagation/panel_geometry.h"
 #include "propagation/propagation_file.h"
 #include "propagation/propagation_state.h"
 #include "spectrum/spectrum_file.h"
-#include "spectrum/sweep_state.h"
+#include "widgets/sweep_state.h"
 #include "stations/station_list.h"
 #include "support/app_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "level_channel.h"
 #include "spectrum/limits_dialog.h"
-#include "spectrum/spectrum_canvas.h"
+#include "widgets/spectrum_canvas.h"
 #include "spectrum/spectrum_window.h"
 #include "support/app_fixture.h"
 

@@ -4,7 +4,7 @@
 // file chooser, a data folder in a temporary directory, and Delay turned
 // into one pass of the event queue.
 
-#include "app/context.h"
+#include "context/context.h"
 #include "files/file_kinds.h"
 #include "sim/inprocess_channel.h"
 #include "support/hex.h"

@@ -4,7 +4,7 @@
 #include "support/app_fixture.h"
 #include "timers/rxclock_window.h"
 #include "timers/rxtimer_window.h"
-#include "common/spin_arrows.h"
+#include "widgets/spin_arrows.h"
 
 #include <QLabel>
 #include <QPushButton>

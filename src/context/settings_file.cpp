@@ -1,4 +1,4 @@
-#include "app/settings_file.h"
+#include "context/settings_file.h"
 
 #include "common/numtext.h"
 #include "common/text_file.h"

@@ -3,10 +3,10 @@
 // after it.
 #include "common/numtext.h"
 #include "common/text_file.h"
-#include "logbook/ilg_find_dialog.h"
-#include "logbook/ilg_fixture.h"
-#include "logbook/ilg_window.h"
-#include "logbook/tracking_window.h"
+#include "tracking/ilg_find_dialog.h"
+#include "tracking/ilg_fixture.h"
+#include "tracking/ilg_window.h"
+#include "tracking/tracking_window.h"
 #include "support/app_fixture.h"
 #include "support/progress_watch.h"
 

@@ -2,8 +2,8 @@
 // The tracking subsystem's state that outlives its windows: the folder of
 // the ILGRadio tables and the loaded tracking table with the search state.
 
-#include "logbook/tracking_file.h"
-#include "logbook/tracking_search.h"
+#include "tracking/tracking_file.h"
+#include "tracking/tracking_search.h"
 
 #include <QObject>
 #include <QPointer>

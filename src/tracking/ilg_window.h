@@ -4,7 +4,7 @@
 // itself is the core's; the window disables what could start a second one
 // or close the window while it runs.
 
-#include "logbook/dbf_table.h"
+#include "tracking/dbf_table.h"
 
 #include <QWidget>
 #include <array>

@@ -1,8 +1,8 @@
 // The conversion window and the file locator, driven through their widgets.
 #include "common/text_file.h"
-#include "logbook/ilg_find_dialog.h"
-#include "logbook/ilg_fixture.h"
-#include "logbook/ilg_window.h"
+#include "tracking/ilg_find_dialog.h"
+#include "tracking/ilg_fixture.h"
+#include "tracking/ilg_window.h"
 #include "support/app_fixture.h"
 
 #include <QApplication>

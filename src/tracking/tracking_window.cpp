@@ -1,10 +1,10 @@
-#include "logbook/tracking_window.h"
+#include "tracking/tracking_window.h"
 
-#include "app/context.h"
+#include "context/context.h"
 #include "common/numtext.h"
-#include "common/progress_bar.h"
+#include "widgets/progress_bar.h"
 #include "common/ui_guards.h"
-#include "logbook/tracking_search.h"
+#include "tracking/tracking_search.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 // without a settings file: the default data folder is made with its seven
 // sub-folders and the sample files, and the default settings are written.
 
-#include "app/settings.h"
+#include "context/settings.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "app/data_folder.h"
+#include "context/data_folder.h"
 
-#include "app/settings_file.h"
+#include "context/settings_file.h"
 #include "common/text_file.h"
 #include "files/file_kinds.h"
 

@@ -2,7 +2,7 @@
 // The settings file "KORVANV2.INI": the data folder, the receiver's
 // position and the eleven values, one item a line, CR LF line ends.
 
-#include "app/settings.h"
+#include "context/settings.h"
 
 #include <QString>
 #include <QStringList>

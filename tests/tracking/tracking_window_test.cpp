@@ -2,9 +2,9 @@
 // receiver in process.
 #include "common/numtext.h"
 #include "common/text_file.h"
-#include "logbook/ilg_fixture.h"
-#include "logbook/tracking_search.h"
-#include "logbook/tracking_window.h"
+#include "tracking/ilg_fixture.h"
+#include "tracking/tracking_search.h"
+#include "tracking/tracking_window.h"
 #include "link/serial_channel.h"
 #include "support/app_fixture.h"
 #include "support/sim_process.h"

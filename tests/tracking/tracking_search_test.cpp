@@ -2,9 +2,9 @@
 // the on-the-air rule, backgrounds and distance and direction.
 #include "common/numtext.h"
 #include "common/text_file.h"
-#include "logbook/ilg_fixture.h"
-#include "logbook/tracking_file.h"
-#include "logbook/tracking_search.h"
+#include "tracking/ilg_fixture.h"
+#include "tracking/tracking_file.h"
+#include "tracking/tracking_search.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
-#include "logbook/ilg_window.h"
+#include "tracking/ilg_window.h"
 
-#include "app/context.h"
-#include "common/progress_bar.h"
+#include "context/context.h"
+#include "widgets/progress_bar.h"
 #include "common/ui_guards.h"
-#include "logbook/ilg_convert.h"
-#include "logbook/ilg_find_dialog.h"
+#include "tracking/ilg_convert.h"
+#include "tracking/ilg_find_dialog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

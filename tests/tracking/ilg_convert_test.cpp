@@ -1,9 +1,9 @@
 // Converting ILGRadio tables into tracking files, and the dBASE reader
 // underneath.
 #include "common/text_file.h"
-#include "logbook/dbf_table.h"
-#include "logbook/ilg_convert.h"
-#include "logbook/ilg_fixture.h"
+#include "tracking/dbf_table.h"
+#include "tracking/ilg_convert.h"
+#include "tracking/ilg_fixture.h"
 
 #include <QDir>
 #include <QFile>

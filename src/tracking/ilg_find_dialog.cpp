@@ -1,4 +1,4 @@
-#include "logbook/ilg_find_dialog.h"
+#include "tracking/ilg_find_dialog.h"
 
 #include "files/file_kinds.h"
 

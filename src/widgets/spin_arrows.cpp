@@ -1,4 +1,4 @@
-#include "common/spin_arrows.h"
+#include "widgets/spin_arrows.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

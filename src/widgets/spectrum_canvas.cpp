@@ -1,4 +1,4 @@
-#include "spectrum/spectrum_canvas.h"
+#include "widgets/spectrum_canvas.h"
 
 #include <QFontDatabase>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "logbook/tracking_search.h"
+#include "tracking/tracking_search.h"
 
 #include "common/numtext.h"
 #include "common/text_file.h"

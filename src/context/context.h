@@ -4,7 +4,7 @@
 // receiver and its front panel, and the services windows need (prompter,
 // clock, file chooser). It includes no window.
 
-#include "app/settings.h"
+#include "context/settings.h"
 #include "common/clock.h"
 #include "common/prompter.h"
 #include "files/file_chooser.h"
@@ -13,9 +13,9 @@
 #include "link/receiver.h"
 #include "link/receiver_link.h"
 #include "stations/station_list.h"
-#include "spectrum/sweep_state.h"
+#include "widgets/sweep_state.h"
 #include "logbook/log_book.h"
-#include "logbook/tracking_state.h"
+#include "tracking/tracking_state.h"
 #include "timers/timers_state.h"
 #include "memory/memory_channel.h"
 #include "propagation/propagation_state.h"

@@ -1,4 +1,4 @@
-#include "common/progress_bar.h"
+#include "widgets/progress_bar.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "logbook/dbf_table.h"
+#include "tracking/dbf_table.h"
 
 #include "common/numtext.h"
 #include "common/text_file.h"

@@ -4,7 +4,7 @@
 // broadcast, in table order.
 
 #include "common/progress.h"
-#include "logbook/dbf_table.h"
+#include "tracking/dbf_table.h"
 
 #include <QString>
 #include <functional>

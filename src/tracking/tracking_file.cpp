@@ -1,4 +1,4 @@
-#include "logbook/tracking_file.h"
+#include "tracking/tracking_file.h"
 
 #include "common/text_file.h"
 

@@ -3,7 +3,7 @@
 // in a tracking table, the list of entries within the catch range, the
 // on-the-air rule, and each shown line's text and background.
 
-#include "logbook/tracking_file.h"
+#include "tracking/tracking_file.h"
 
 #include <QString>
 #include <QStringList>

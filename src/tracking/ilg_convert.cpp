@@ -1,4 +1,4 @@
-#include "logbook/ilg_convert.h"
+#include "tracking/ilg_convert.h"
 
 #include "common/numtext.h"
 #include "common/text_file.h"

@@ -1,5 +1,5 @@
 // lumivale-ctl's ilg2ftl and near, run as the program itself.
-#include "logbook/ilg_fixture.h"
+#include "tracking/ilg_fixture.h"
 
 #include <QCoreApplication>
 #include <QDir>

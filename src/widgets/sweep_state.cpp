@@ -1,4 +1,4 @@
-#include "spectrum/sweep_state.h"
+#include "widgets/sweep_state.h"
 
 #include "common/numtext.h"
 #include "common/prompter.h"

@@ -1,0 +1,174 @@
+// The context core: the settings file and the data folder with its first start.
+#include "context/data_folder.h"
+#include "context/settings_file.h"
+#include "common/text_file.h"
+#include "files/file_kinds.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& b) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+
+}  // namespace
+
+TEST(SettingsFile, DefaultsAreWrittenExactly) {
+    QTemporaryDir dir;
+    Settings s = settingsfile::defaults("C:\\KORVANV2\\");
+    const QString path = dir.filePath("KORVANV2.INI");
+    ASSERT_TRUE(settingsfile::write(path, s));
+    EXPECT_EQ(fileBytes(path), QByteArray("C:\\KORVANV2\\\r\n5205N\r\n0445E\r\n 1\r\n 0\r\n 0\r\n 0\r\n 0\r\n"
+                                          " 0\r\n 0\r\n 2\r\n 1\r\n 1\r\n 15\r\n"));
+}
+
+TEST(SettingsFile, NumbersRoundTripInThePlainForm) {
+    struct Case {
+        float value;
+        const char* line;
+    } cases[] = {{5.5f, " 5.5"}, {-3.0f, "-3"}, {0.5f, " .5"}, {-0.5f, "-.5"}, {-13.0f, "-13"}, {0.0f, " 0"}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KORVANV2.INI");
+    for (const Case& c : cases) {
+        Settings s = settingsfile::defaults("/data/");
+        s.value(Settings::LtUtcIndex) = c.value;
+        ASSERT_TRUE(settingsfile::write(path, s));
+        const auto lines = textfile::readLines(path).lines;
+        ASSERT_EQ(lines.size(), 14);
+        EXPECT_EQ(lines[4], QString(c.line)) << c.value;
+        Settings back;
+        ASSERT_TRUE(settingsfile::read(path, back).ok);
+        EXPECT_EQ(back.LtUtc(), c.value);
+        EXPECT_EQ(back.DirPath, "/data/");
+        EXPECT_EQ(back.Values, s.Values);
+    }
+}
+
+TEST(SettingsFile, CapacitiesBelowOneAreRaisedOnWritingOnly) {
+    Settings s = settingsfile::defaults("/d/");
+    s.value(Settings::DimBdxIndex) = 0;
+    s.value(Settings::DimIlgIndex) = 0.5f;
+    s.value(Settings::LtUtcIndex) = -0.5f;  // other values below 1 stay
+    s.value(Settings::TargetAreaIndex) = 0;
+    const QStringList lines = settingsfile::linesFor(s);
+    EXPECT_EQ(lines[10], " 1");  // value 8
+    EXPECT_EQ(lines[13], " 1");  // value 11
+    EXPECT_EQ(lines[4], "-.5");
+    EXPECT_EQ(lines[9], " 0");   // value 7
+    EXPECT_EQ(s.value(Settings::DimBdxIndex), 1.0f);
+    EXPECT_EQ(s.value(Settings::DimIlgIndex), 1.0f);
+    EXPECT_EQ(s.LtUtc(), -0.5f);
+}
+
+TEST(SettingsFile, ReadingShortLongAndOddFiles) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KORVANV2.INI");
+
+    // Only the three texts: every value keeps what it held (0 at start).
+    writeBytes(path, "/x/\r\n5205N\r\n0445E\r\n");
+    Settings fresh;
+    ASSERT_TRUE(settingsfile::read(path, fresh).ok);
+    EXPECT_EQ(fresh.CommPort(), 0);
+    for (int i = 1; i <= 11; ++i) EXPECT_EQ(fresh.value(i), 0.0f);
+
+    // Missing lines keep earlier values; a line without a number reads 0;
+    // the leading number of each line counts; LF-only ends are read too.
+    Settings s = settingsfile::defaults("/old/");
+    writeBytes(path, "/new/\n5000S\n01000W\n  3 port\nabc\n 1.5h\n");
+    ASSERT_TRUE(settingsfile::read(path, s).ok);
+    EXPECT_EQ(s.DirPath, "/new/");
+    EXPECT_EQ(s.RxLatitude, "5000S");
+    EXPECT_EQ(s.RxLongitude, "01000W");
+    EXPECT_EQ(s.CommPort(), 3);
+    EXPECT_EQ(s.LtUtc(), 0.0f);
+    EXPECT_EQ(s.value(3), 1.5f);
+    EXPECT_EQ(s.value(Settings::DimBdxIndex), 2.0f);
+    EXPECT_EQ(s.value(Settings::DimIlgIndex), 15.0f);
+
+    // More than fourteen lines: the extra ones are ignored.
+    QByteArray many = "/m/\r\n5205N\r\n0445E\r\n";
+    for (int i = 1; i <= 11; ++i) many += " " + QByteArray::number(i) + "\r\n";
+    many += " 99\r\nextra text\r\n";
+    writeBytes(path, many);
+    Settings m;
+    ASSERT_TRUE(settingsfile::read(path, m).ok);
+    for (int i = 1; i <= 11; ++i) EXPECT_EQ(m.value(i), float(i));
+
+    // Fewer than three lines, or no file: not read, the record unchanged.
+    writeBytes(path, "/only/\r\n5205N\r\n");
+    Settings kept = settingsfile::defaults("/kept/");
+    const auto r = settingsfile::read(path, kept);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(kept.DirPath, "/kept/");
+    EXPECT_FALSE(settingsfile::read(dir.filePath("nothere.ini"), kept).ok);
+}
+
+TEST(DataFolder, FirstStartMakesTheFolderCopiesSamplesAndWritesDefaults) {
+    QTemporaryDir work, home, samples;
+    QDir(samples.path()).mkpath("BDXC");
+    writeBytes(samples.filePath("BDXC/BDXA26TOE.TXT"), "sample list\r\n");
+    writeBytes(samples.filePath("KORVANV2.doc"), "manual");
+    const QString folder = home.filePath("KORVANV2") + "/";
+
+    const auto st = datafolder::loadAtStartup(work.path(), folder, samples.path());
+    EXPECT_TRUE(st.firstRun);
+    EXPECT_FALSE(st.problem);
+    EXPECT_TRUE(st.message.contains(QDir::toNativeSeparators(folder)));
+    EXPECT_TRUE(st.message.contains("2 sample files"));
+    for (const QString& sub : dataSubFolders()) EXPECT_TRUE(QDir(folder + sub).exists()) << sub.toStdString();
+    EXPECT_EQ(fileBytes(folder + "BDXC/BDXA26TOE.TXT"), "sample list\r\n");
+    EXPECT_EQ(fileBytes(folder + "KORVANV2.doc"), "manual");
+    EXPECT_EQ(st.path, folder + "KORVANV2.INI");
+    EXPECT_EQ(st.settings.DirPath, folder);
+    Settings back;
+    ASSERT_TRUE(settingsfile::read(st.path, back).ok);
+    EXPECT_EQ(back.Values, st.settings.Values);
+    EXPECT_EQ(back.value(Settings::DimIlgIndex), 15.0f);
+
+    // The next start reads that file, and a changed sample never
+    // overwrites the listener's copy.
+    writeBytes(folder + "BDXC/BDXA26TOE.TXT", "edited\r\n");
+    Settings changed = back;
+    changed.value(Settings::LtUtcIndex) = 5.5f;
+    ASSERT_TRUE(settingsfile::write(st.path, changed));
+    const auto again = datafolder::loadAtStartup(work.path(), folder, samples.path());
+    EXPECT_FALSE(again.firstRun);
+    EXPECT_TRUE(again.message.isEmpty());
+    EXPECT_EQ(again.settings.LtUtc(), 5.5f);
+    QString error;
+    ASSERT_TRUE(datafolder::prepareDataFolder(folder, samples.path(), &error)) << error.toStdString();
+    EXPECT_EQ(fileBytes(folder + "BDXC/BDXA26TOE.TXT"), "edited\r\n");
+}
+
+TEST(DataFolder, WorkingFolderFileComesFirstAndBadFilesAreNotOverwritten) {
+    QTemporaryDir work, home;
+    const QString folder = home.filePath("K") + "/";
+    QDir().mkpath(folder);
+    writeBytes(folder + "KORVANV2.INI", "/home/\r\n5205N\r\n0445E\r\n 2\r\n");
+    writeBytes(work.filePath("korvanv2.ini"), "/work/\r\n5205N\r\n0445E\r\n 3\r\n");
+    auto st = datafolder::loadAtStartup(work.path(), folder, QString());
+    EXPECT_EQ(st.settings.DirPath, "/work/");
+    EXPECT_EQ(st.settings.CommPort(), 3);
+
+    writeBytes(work.filePath("korvanv2.ini"), "/short/\r\n");
+    st = datafolder::loadAtStartup(work.path(), folder, QString());
+    EXPECT_TRUE(st.problem);
+    EXPECT_FALSE(st.firstRun);
+    EXPECT_EQ(st.settings.DirPath, folder);  // the defaults
+    EXPECT_EQ(fileBytes(work.filePath("korvanv2.ini")), "/short/\r\n");
+}
