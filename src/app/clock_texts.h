@@ -3,6 +3,8 @@
 // other window reads: local time, UTC and the UTC stamp, and the main
 // window's caption made of them.
 
+#include "common/clock.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -19,9 +21,6 @@ inline const char* DesignCaption = "      SWL Lumivale with AR7030   ";
 // hours). The local date and time are taken as they read, so a daylight
 // saving change of the PC does not move the UTC minute.
 ClockTexts clockTexts(const QDateTime& localNow, double ltUtc);
-
-// The UTC minute itself (seconds dropped), for windows that compute with it.
-QDateTime utcMinute(const QDateTime& localNow, double ltUtc);
 
 // "LT : " + local + "     AR7030     " + "UTC : " + UTC.
 QString clockCaption(const ClockTexts& t);

@@ -357,6 +357,7 @@ void RxCtrlWindow::buildMenus() {
     QMenu* db = menu(QStringLiteral("Db2Rx"), QStringLiteral("mnu_Db2Rx"));
     windowEntry(db, QStringLiteral("BDXC"), QStringLiteral("mnu_BDXC"), QStringLiteral("bdxc"));
     windowEntry(db, QStringLiteral("Own"), QStringLiteral("mnu_Own"), QStringLiteral("own"));
+    windowEntry(db, QStringLiteral("EiBi schedule"), QStringLiteral("mnu_EiBi"), QStringLiteral("eibi"));
     QMenu* zu = menu(QStringLiteral("Zu2Da"), QStringLiteral("mnu_Zu2Da"));
     windowEntry(zu, QStringLiteral("Logging"), QStringLiteral("mnu_Logging"), QStringLiteral("log"));
     windowEntry(zu, QStringLiteral("Tracking"), QStringLiteral("mnu_Tracking"), QStringLiteral("tracking"));

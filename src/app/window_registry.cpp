@@ -5,6 +5,8 @@
 #include "stations/bdxc_window.h"
 #include "stations/own_window.h"
 
+#include "schedules/eibi_window.h"
+
 #include "logbook/log_window.h"
 #include "tracking/ilg_window.h"
 #include "tracking/tracking_window.h"
@@ -26,6 +28,7 @@ QHash<QString, WindowOpener> buildOpeners() {
     o.insert(QStringLiteral("spectrum"), openSpectrumWindow);
     o.insert(QStringLiteral("bdxc"), openBdxcWindow);
     o.insert(QStringLiteral("own"), openOwnWindow);
+    o.insert(QStringLiteral("eibi"), openEibiWindow);
     o.insert(QStringLiteral("log"), logbook::openLogWindow);
     o.insert(QStringLiteral("tracking"), openTrackingWindow);
     o.insert(QStringLiteral("ILG"), openIlgWindow);

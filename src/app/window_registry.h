@@ -14,7 +14,7 @@ class QWidget;
 // the new window and the one that sweeps and monitors hide.
 using WindowOpener = std::function<void(AppContext& ctx, QWidget* mainWindow)>;
 
-// The opener for a window name ("bdxc", "own", "log", "tracking", "ILG",
+// The opener for a window name ("bdxc", "own", "eibi", "log", "tracking", "ILG",
 // "MemMan", "spectrum", "Propagat", "RxClock", "RxTimer"), or an empty
 // function when that window does not exist yet.
 WindowOpener windowOpener(const QString& name);

@@ -10,6 +10,11 @@ public:
     virtual QDateTime now() const = 0;
 };
 
+// The UTC minute (seconds dropped) of a local date and time, with LtUtc the
+// local time minus UTC in hours. The wall-clock reading is taken as it is,
+// so a daylight saving change of the PC never moves the minute.
+QDateTime utcMinute(const QDateTime& localNow, double ltUtc);
+
 class SystemClock final : public Clock {
 public:
     QDateTime now() const override;

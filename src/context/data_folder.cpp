@@ -127,7 +127,7 @@ StartupSettings loadAtStartup(const QString& workingFolder, const QString& defau
         return out;
     }
     out.message = QStringLiteral("Welcome to Lumivale.\n\nThis is the first start: the data folder\n    %1\n"
-                                 "has been made with its seven sub-folders%2.\n"
+                                 "has been made with its sub-folders%2.\n"
                                  "The default settings are in\n    %3\n\n"
                                  "Use SetUp to choose the serial port, your position and your time zone.")
                       .arg(QDir::toNativeSeparators(defaultFolder),

@@ -1,6 +1,6 @@
 #pragma once
 // Where the data folder and the settings file lie, and the first start
-// without a settings file: the default data folder is made with its seven
+// without a settings file: the default data folder is made with its
 // sub-folders and the sample files, and the default settings are written.
 
 #include "context/settings.h"
@@ -38,7 +38,7 @@ struct StartupSettings {
 StartupSettings loadAtStartup(const QString& workingFolder, const QString& defaultFolder,
                               const QString& sampleDir);
 
-// Makes the folder with its seven sub-folders and copies the sample files
+// Makes the folder with its sub-folders (one per file kind) and copies the sample files
 // (sub-folders too) that are not there yet. False with *error on failure.
 // copied counts the sample files copied.
 bool prepareDataFolder(const QString& folder, const QString& sampleDir, QString* error, int* copied = nullptr);

@@ -6,17 +6,19 @@
 #include <QRegularExpression>
 
 namespace {
-const std::array<FileKindInfo, 7> kInfos = {{
+const std::array<FileKindInfo, FileKindCount> kInfos = {{
     {FileKind::Bdxc, "BDXC", "BDX*TOE.TXT;ADX*TOW.TXT", "", ""},
     {FileKind::Own, "OWN", "OWN_*.TXT", "", ""},
+    {FileKind::Eibi, "EIBI", "*.csv", "", ""},
     {FileKind::Log, "LOG", "LOG_*.TXT", "log_xyxy.txt", "your loggings to a file ! ! !"},
     {FileKind::Tracking, "ZU2DA", "*.ftl", "", ""},
     {FileKind::Memory, "MEM", "MEM_*.TXT", "mem_xyxy.txt", "the AR7030-memory to a file ! ! !"},
     {FileKind::Spectrum, "SAN", "SAN_*.TXT", "san_xyxy.txt", "the Spectrum data to a file ! ! !"},
     {FileKind::Propagation, "PAN", "PAN_*.TXT", "pan_xyxy.txt", "the Propagation data to a file ! ! !"},
 }};
-const std::array<FileKind, 7> kKinds = {FileKind::Bdxc, FileKind::Own,      FileKind::Log,        FileKind::Tracking,
-                                        FileKind::Memory, FileKind::Spectrum, FileKind::Propagation};
+const std::array<FileKind, FileKindCount> kKinds = {FileKind::Bdxc,     FileKind::Own,    FileKind::Eibi,
+                                                    FileKind::Log,      FileKind::Tracking, FileKind::Memory,
+                                                    FileKind::Spectrum, FileKind::Propagation};
 }  // namespace
 
 const FileKindInfo& fileKindInfo(FileKind kind) {
@@ -25,7 +27,7 @@ const FileKindInfo& fileKindInfo(FileKind kind) {
     return kInfos[0];
 }
 
-const std::array<FileKind, 7>& allFileKinds() { return kKinds; }
+const std::array<FileKind, FileKindCount>& allFileKinds() { return kKinds; }
 
 QStringList dataSubFolders() {
     QStringList l;
@@ -53,7 +55,7 @@ QString kindFolder(const QString& dataFolder, FileKind kind) {
 }
 
 int FileKindState::index(FileKind k) {
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < FileKindCount; ++i)
         if (kKinds[i] == k) return i;
     return 0;
 }

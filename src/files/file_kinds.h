@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-enum class FileKind { Bdxc = 21, Own = 22, Log = 31, Tracking = 32, Memory = 41, Spectrum = 51, Propagation = 52 };
+enum class FileKind { Bdxc = 21, Own = 22, Eibi = 23, Log = 31, Tracking = 32, Memory = 41, Spectrum = 51, Propagation = 52 };
 
 struct FileKindInfo {
     FileKind kind;
@@ -19,8 +19,9 @@ struct FileKindInfo {
 };
 
 const FileKindInfo& fileKindInfo(FileKind kind);
-const std::array<FileKind, 7>& allFileKinds();
-// The seven sub-folder names of a data folder.
+constexpr int FileKindCount = 8;
+const std::array<FileKind, FileKindCount>& allFileKinds();
+// The sub-folder names of a data folder, one per kind.
 QStringList dataSubFolders();
 
 // A file name matches an open pattern ("A*.TXT;B*.TXT") without regard to case.
@@ -44,6 +45,6 @@ public:
 
 private:
     static int index(FileKind k);
-    std::array<QString, 7> folders_;
-    std::array<QString, 7> names_;
+    std::array<QString, FileKindCount> folders_;
+    std::array<QString, FileKindCount> names_;
 };

@@ -19,12 +19,6 @@ QTime utcTimeOfDay(QTime local, double ltUtc) {
     return local.addSecs(-qint64(ltUtcMinutes(ltUtc)) * 60);
 }
 
-QDateTime utcMinute(const QDateTime& localNow, double ltUtc) {
-    const QTime t = localNow.time();
-    const QDateTime wall(localNow.date(), QTime(t.hour(), t.minute()), Qt::UTC);
-    return wall.addSecs(-qint64(ltUtcMinutes(ltUtc)) * 60);
-}
-
 RxClockTexts rxClockTexts(const QDateTime& localNow, double ltUtc) {
     const QTime local = localNow.time();
     return {numtext::dateText(local, u"hh:mm:ss"), numtext::dateText(utcTimeOfDay(local, ltUtc), u"hh:mm:ss")};

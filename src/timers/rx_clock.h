@@ -4,6 +4,8 @@
 // minutes, 0x04 hours, one BCD byte each). Reading or writing walks
 // through consecutive addresses, so one address command serves all three.
 
+#include "common/clock.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -20,10 +22,9 @@ int ltUtcMinutes(double ltUtc);
 // wrapping around midnight (00:30:15 with LtUtc 1 is 23:30:15).
 QTime utcTimeOfDay(QTime local, double ltUtc);
 
-// The UTC minute (seconds dropped) of a local date and time. The wall
-// clock reading is taken as it is, so a daylight saving change of the PC
-// never moves the minute.
-QDateTime utcMinute(const QDateTime& localNow, double ltUtc);
+// The UTC minute (seconds dropped) of a local date and time: the one in
+// common/clock.h.
+using ::utcMinute;
 
 // The two texts of the clock windows, "hh:mm:ss" each.
 struct RxClockTexts {

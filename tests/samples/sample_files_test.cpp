@@ -20,6 +20,7 @@
 #include "spectrum/spectrum_file.h"
 #include "widgets/sweep_state.h"
 #include "stations/station_list.h"
+#include "schedules/eibi_schedule.h"
 #include "support/app_fixture.h"
 
 #include <QDirIterator>
@@ -56,7 +57,7 @@ protected:
     TestApp app;
 };
 
-TEST(SampleFolder, SmallSingleByteCrLfFilesInTheSevenSubFolders) {
+TEST(SampleFolder, SmallSingleByteCrLfFilesInTheSubFolders) {
     qint64 total = 0;
     QStringList seen;
     QDirIterator it(LUMIVALE_SAMPLE_DIR, QDir::Files, QDirIterator::Subdirectories);
@@ -76,8 +77,21 @@ TEST(SampleFolder, SmallSingleByteCrLfFilesInTheSevenSubFolders) {
     }
     seen.removeDuplicates();
     seen.sort();
-    EXPECT_EQ(seen, QStringList({"BDXC", "LOG", "MEM", "OWN", "PAN", "SAN", "ZU2DA"}));
+    EXPECT_EQ(seen, QStringList({"BDXC", "EIBI", "LOG", "MEM", "OWN", "PAN", "SAN", "ZU2DA"}));
     EXPECT_LT(total, 200 * 1024);
+}
+
+TEST_F(SampleFiles, EibiScheduleReadsWholeAndEveryHourHasStationsOnTheAir) {
+    const schedules::EibiRead r = schedules::readEibiFile(path(FileKind::Eibi));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.schedule.entries.size(), 24u);
+    EXPECT_EQ(r.schedule.skipped, 0);
+    for (int h = 0; h < 24; ++h) {
+        schedules::EibiFilter f;
+        f.minute = h * 60 + 30;
+        f.date = QDate(2026, 12, 21);
+        EXPECT_GE(schedules::filterEntries(r.schedule, f).size(), 2u) << h;
+    }
 }
 
 TEST_F(SampleFiles, BdxcListHasThirtyExpandedRecordsAndEveryTimeSelectsSome) {
