@@ -6,4 +6,5 @@ bash scripts/deps.sh
 BUILD=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
+# The whole suite runs with a sentinel home and fails if anything in it changed.
+bash scripts/home_sentinel.sh "$BUILD" -j "$(nproc)"
