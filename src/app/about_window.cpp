@@ -84,8 +84,8 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, FixedWindow) {
         QStringLiteral("<b>Lumivale %1</b><br>A desktop front panel for the AR7030 receiver and the "
                        "listener's tools around it: station lists to tune from, a log book, tracking of "
                        "the stations near your frequency, the receiver's memories, a spectrum scan, a "
-                       "propagation monitor and the receiver's clock and timer.<br>Free software, written "
-                       "in C++ with Qt.")
+                       "propagation monitor and the receiver's clock and timer.<br>Free software under the GNU GPL, "
+                       "version 3 or later; written in C++ with Qt.")
             .arg(QCoreApplication::applicationVersion().isEmpty() ? QStringLiteral("0.1")
                                                                  : QCoreApplication::applicationVersion())));
     col->addWidget(block(
