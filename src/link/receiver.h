@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <array>
+#include <utility>
 #include <functional>
 
 class Receiver {
@@ -77,6 +78,9 @@ public:
     int ReadFilter();
     int ReadPbs();
     int ReadBfo();
+    int ReadVolume();      // 50 31 4E 71: the volume register, 15..63
+    // 51 31 46 71: the power flag of page 1; true when it is 1.
+    bool ReadPowerFlag();
     void RefreshStatus();
     void ReadFilterBandwidths();
     const std::array<QString, 6>& FilterBandwidths() const { return filterBandwidths_; }
@@ -86,6 +90,8 @@ public:
     // --- signal ---
     // Signal strength in S-units, corrected for the RF gain step.
     float ReadSignalLevel();
+    // The two signal bytes of page 0 0x3F and 0x40, as the level is made of.
+    std::pair<int, int> ReadSignalBytes();
 
 private:
     // Passband-shift and BFO label looks for a mode 1..7.

@@ -19,6 +19,12 @@ int Receiver::ReadIfGain() { return readRegister(link_, 0x31, 0x48); }
 int Receiver::ReadFilter() { return readRegister(link_, 0x33, 0x44); }
 int Receiver::ReadPbs() { return conv::signedByte(readRegister(link_, 0x33, 0x45)); }
 int Receiver::ReadBfo() { return conv::signedByte(readRegister(link_, 0x33, 0x46)); }
+int Receiver::ReadVolume() { return readRegister(link_, 0x31, 0x4E); }
+
+bool Receiver::ReadPowerFlag() {
+    link_.send({0x51, 0x31, 0x46});
+    return link_.ReadByte() == 1;
+}
 
 void Receiver::RefreshStatus() {
     // The panel is busy from the first read to the last; a receiver that
@@ -85,10 +91,15 @@ void Receiver::ApplyFilterBandwidths() {
     for (int i = 0; i < 6; ++i) ifTable_.setFilterCaption(i, conv::filterCaption(filterBandwidths_[i]));
 }
 
-float Receiver::ReadSignalLevel() {
+std::pair<int, int> Receiver::ReadSignalBytes() {
     link_.selectPage(0);
     link_.send({0x33, 0x4F});
     const int b1 = link_.ReadByte();
     const int b2 = link_.ReadByte();
+    return {b1, b2};
+}
+
+float Receiver::ReadSignalLevel() {
+    const auto [b1, b2] = ReadSignalBytes();
     return conv::signalLevel(b1, b2, panel_.RfGainStep);
 }

@@ -1,0 +1,412 @@
+#include "net/rigctl_commands.h"
+
+#include "common/numtext.h"
+#include "link/conversions.h"
+#include "link/receiver.h"
+#include "link/tables.h"
+
+#include <QSet>
+#include <algorithm>
+#include <vector>
+#include <cmath>
+
+namespace rigctl {
+
+namespace {
+
+// --- value texts as the client reads them ---
+
+QString levelText(double v) { return QString::asprintf("%f", v); }
+QString intText(qint64 v) { return QString::number(v); }
+
+// A number argument; false when the text is no number.
+bool readNumber(const QString& text, double* v) {
+    bool ok = false;
+    *v = text.toDouble(&ok);
+    return ok && std::isfinite(*v);
+}
+
+bool readWhole(const QString& text, int* v) {
+    bool ok = false;
+    *v = text.toInt(&ok);
+    return ok;
+}
+
+// --- the receiver's filters ---
+
+// The six filter widths in Hz, read from the receiver the first time they
+// are needed (the desktop has read them at its start already).
+std::array<int, 6> filterWidths(Receiver& rx) {
+    if (rx.FilterBandwidths()[0].isEmpty()) {
+        rx.ReadFilterBandwidths();
+        rx.ApplyFilterBandwidths();
+    }
+    std::array<int, 6> hz{};
+    for (int i = 0; i < 6; ++i) hz[i] = int(std::lround(rx.FilterBandwidths()[i].toDouble() * 1000));
+    return hz;
+}
+
+// Mode name and passband of the receiver's current mode and filter.
+Result readMode(Receiver& rx) {
+    const std::array<int, 6> widths = filterWidths(rx);
+    const int mode = rx.ReadMode();
+    const int filter = rx.ReadFilter();
+    if (!Receiver::ValidMode(mode)) return Result::fail(Unavailable);
+    const int width = Receiver::ValidFilter(filter) ? widths[filter - 1] : 0;
+    return Result::of({modeName(mode), intText(width)});
+}
+
+double readVfoKHz(Receiver& rx, bool vfoB) { return vfoB ? rx.ReadVfoBFrequency() : rx.ReadFrequency(); }
+
+// --- levels ---
+
+// The level names taken, with how each is read and set. Float levels go
+// 0..1; AGC takes Hamlib's AGC numbers; the signal levels are read only.
+struct Level {
+    const char* name;
+    bool isFloat;
+    std::function<Result(Receiver&)> read;
+    std::function<int(const QString& value)> check;  // null: read only
+    std::function<void(Receiver&, const QString& value)> set;
+};
+
+// Hamlib's AGC numbers for the receiver's AGC speeds 0 Fst, 1 Med, 2 Slw,
+// 3 Off: FAST 2, MEDIUM 5, SLOW 3, OFF 0.
+constexpr std::array<int, 4> kAgcNumbers = {2, 5, 3, 0};
+
+int agcSpeedFor(int hamlibAgc) {
+    for (int a = 0; a < 4; ++a)
+        if (kAgcNumbers[a] == hamlibAgc) return a;
+    return -1;
+}
+
+// The grid row (0..5) whose level caption (99 80 60 40 20 0) is nearest to
+// a level 0..1.
+template <typename CaptionOf>
+int nearestRow(double level, CaptionOf caption) {
+    int best = 0;
+    double bestGap = 1e9;
+    for (int row = 0; row < 6; ++row) {
+        const double gap = std::abs(numtext::leadingNumber(caption(row)) - level * 100);
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = row;
+        }
+    }
+    return best;
+}
+
+int checkUnitLevel(const QString& text) {
+    double v = 0;
+    return readNumber(text, &v) && v >= 0 && v <= 1 ? Ok : InvalidParam;
+}
+
+double clampUnit(double v) { return std::clamp(v, 0.0, 1.0); }
+
+const std::vector<Level>& levels() {
+    static const std::vector<Level> table = {
+        {"AF", true,
+         // Volume register 15..63 as the panel shows it, 0..100, over 100.
+         [](Receiver& rx) { return Result::of({levelText(clampUnit((rx.ReadVolume() - 15) / 48.0))}); },
+         checkUnitLevel,
+         [](Receiver& rx, const QString& v) {
+             rx.SetVolume(nearestRow(v.toDouble(), [](int row) { return QString(tables::AfTable[row][1]); }));
+         }},
+        {"RF", true,
+         // RF gain step 0 (+10 dB) is the whole gain, step 5 (-40 dB) none.
+         [](Receiver& rx) {
+             const int step = rx.ReadRfGain();
+             if (!Receiver::ValidRfGain(step)) return Result::fail(Unavailable);
+             return Result::of({levelText((5 - step) / 5.0)});
+         },
+         checkUnitLevel,
+         [](Receiver& rx, const QString& v) {
+             const int step = int(std::lround((1.0 - v.toDouble()) * 5));
+             rx.panel().RfGainStep = step;  // the caller keeps the step, as the RF grid does
+             rx.SetRfGain(step);
+         }},
+        {"SQL", true,
+         // Squelch register 0..150.
+         [](Receiver& rx) { return Result::of({levelText(clampUnit(rx.ReadSquelch() / 150.0))}); },
+         checkUnitLevel,
+         [](Receiver& rx, const QString& v) {
+             rx.SetSquelch(nearestRow(v.toDouble(), [&rx](int row) { return rx.IfTable().at(row, 2); }));
+         }},
+        {"AGC", false,
+         [](Receiver& rx) {
+             const int a = rx.ReadAgcSpeed();
+             if (!Receiver::ValidAgcSpeed(a)) return Result::fail(Unavailable);
+             return Result::of({intText(kAgcNumbers[a])});
+         },
+         [](const QString& text) {
+             int v = 0;
+             return readWhole(text, &v) && agcSpeedFor(v) >= 0 ? Ok : InvalidParam;
+         },
+         [](Receiver& rx, const QString& v) { rx.SetAgcSpeed(agcSpeedFor(v.toInt())); }},
+        {"RAWSTR", false,
+         [](Receiver& rx) { return Result::of({intText(rx.ReadSignalBytes().first)}); }, nullptr, nullptr},
+        {"STRENGTH", false,
+         // dB relative to S9, 6 dB an S-unit; the level is corrected for
+         // the RF gain step, so that step is read first.
+         [](Receiver& rx) {
+             const int step = rx.ReadRfGain();
+             if (Receiver::ValidRfGain(step)) rx.panel().RfGainStep = step;
+             const auto [b1, b2] = rx.ReadSignalBytes();
+             const double s = conv::signalLevel(b1, b2, rx.panel().RfGainStep);
+             return Result::of({intText(std::lround((s - 9.0) * 6.0))});
+         },
+         nullptr, nullptr},
+    };
+    return table;
+}
+
+const Level* findLevel(const QString& name) {
+    for (const Level& l : levels())
+        if (name == QLatin1String(l.name)) return &l;
+    return nullptr;
+}
+
+// --- checks ---
+
+int checkFrequency(const QStringList& a) {
+    double hz = 0;
+    if (!readNumber(a[0], &hz)) return InvalidParam;
+    return Receiver::InTunableRange(hz / 1000.0) ? Ok : InvalidParam;
+}
+
+int checkMode(const QStringList& a) {
+    if (modeNumber(a[0]) == 0) return InvalidParam;
+    if (a.size() < 2) return Ok;
+    int width = 0;
+    return readWhole(a[1], &width) && width >= -1 ? Ok : InvalidParam;
+}
+
+bool readVfo(const QString& name, bool current, bool* vfoB) {
+    if (name == QLatin1String("VFOA") || name == QLatin1String("Main")) *vfoB = false;
+    else if (name == QLatin1String("VFOB") || name == QLatin1String("Sub")) *vfoB = true;
+    else if (name == QLatin1String("currVFO")) *vfoB = current;
+    else return false;
+    return true;
+}
+
+int checkVfo(const QStringList& a) {
+    bool b = false;
+    return readVfo(a[0], false, &b) ? Ok : InvalidParam;
+}
+
+int checkGetLevel(const QStringList& a) { return findLevel(a[0]) ? Ok : InvalidParam; }
+
+int checkSetLevel(const QStringList& a) {
+    const Level* l = findLevel(a[0]);
+    if (!l) return InvalidParam;
+    if (!l->check) return Unavailable;
+    return l->check(a[1]);
+}
+
+int checkPtt(const QStringList& a) {
+    int v = 0;
+    if (!readWhole(a[0], &v) || v < 0) return InvalidParam;
+    return v == 0 ? Ok : Unavailable;  // receive only
+}
+
+int checkPower(const QStringList& a) {
+    int v = 0;
+    return readWhole(a[0], &v) && (v == 0 || v == 1) ? Ok : InvalidParam;
+}
+
+// --- the table ---
+
+ReplyForm getForm(const char* name, QStringList labels) { return ReplyForm{name, false, std::move(labels)}; }
+ReplyForm setForm(const char* name) { return ReplyForm{name, true, {}}; }
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> table = {
+        {"f", "get_freq", 0, 0, getForm("get_freq", {"Frequency"}), true, nullptr,
+         [](Call& c) { return Result::of({intText(frequencyHz(readVfoKHz(*c.rx, c.session.vfoB)))}); }},
+        {"F", "set_freq", 1, 1, setForm("set_freq"), true, checkFrequency,
+         [](Call& c) {
+             const double kHz = c.args[0].toDouble() / 1000.0;
+             if (c.session.vfoB) c.rx->SetVfoBFrequency(kHz);
+             else c.rx->TuneTo(kHz);
+             return Result{};
+         }},
+        {"m", "get_mode", 0, 0, getForm("get_mode", {"Mode", "Passband"}), true, nullptr,
+         [](Call& c) { return readMode(*c.rx); }},
+        {"M", "set_mode", 1, 2, setForm("set_mode"), true, checkMode,
+         [](Call& c) {
+             const int mode = modeNumber(c.args[0]);
+             const int width = c.args.size() > 1 ? c.args[1].toInt() : -1;
+             // The filter first, so the refresh that ends SetMode shows it.
+             if (width >= 0) {
+                 const int filter = nearestFilter(filterWidths(*c.rx), width == 0 ? usualWidthHz(mode) : width);
+                 if (filter > 0) c.rx->SetFilter(filter);
+             }
+             c.rx->SetMode(mode);
+             return Result{};
+         }},
+        {"v", "get_vfo", 0, 0, getForm("get_vfo", {"VFO"}), false, nullptr,
+         [](Call& c) { return Result::of({c.session.vfoB ? "VFOB" : "VFOA"}); }},
+        {"V", "set_vfo", 1, 1, setForm("set_vfo"), false, checkVfo,
+         [](Call& c) {
+             readVfo(c.args[0], c.session.vfoB, &c.session.vfoB);
+             return Result{};
+         }},
+        {"l", "get_level", 1, 1, getForm("get_level", {""}), true, checkGetLevel,
+         [](Call& c) { return findLevel(c.args[0])->read(*c.rx); }},
+        {"L", "set_level", 2, 2, setForm("set_level"), true, checkSetLevel,
+         [](Call& c) {
+             findLevel(c.args[0])->set(*c.rx, c.args[1]);
+             return Result{};
+         }},
+        {"s", "get_split_vfo", 0, 0, getForm("get_split_vfo", {"Split", "TX VFO"}), false, nullptr,
+         [](Call&) { return Result::of({"0", "VFOA"}); }},
+        {"t", "get_ptt", 0, 0, getForm("get_ptt", {"PTT"}), false, nullptr, [](Call&) { return Result::of({"0"}); }},
+        {"T", "set_ptt", 1, 1, setForm("set_ptt"), false, checkPtt, [](Call&) { return Result{}; }},
+        {"", "get_powerstat", 0, 0, getForm("get_powerstat", {"Power Status"}), true, nullptr,
+         [](Call& c) { return Result::of({c.rx->ReadPowerFlag() ? "1" : "0"}); }},
+        {"", "set_powerstat", 1, 1, setForm("set_powerstat"), true, checkPower,
+         [](Call& c) {
+             if (c.args[0].toInt() == 1) c.rx->PowerOn();
+             else c.rx->PowerOff();
+             return Result{};
+         }},
+        // Before every M the client asks whether the mode is locked, and it
+        // needs a bare number.
+        {"", "get_lock_mode", 0, 0, getForm("get_lock_mode", {"Locked"}), false, nullptr,
+         [](Call&) { return Result::of({"0"}); }},
+        {"", "get_vfo_info", 0, 1, getForm("get_vfo_info", {"Freq", "Mode", "Width", "Split", "SatMode"}), true,
+         [](const QStringList& a) { return a.isEmpty() ? Ok : checkVfo(a); },
+         [](Call& c) {
+             bool vfoB = c.session.vfoB;
+             if (!c.args.isEmpty()) readVfo(c.args[0], c.session.vfoB, &vfoB);
+             const QString hz = intText(frequencyHz(readVfoKHz(*c.rx, vfoB)));
+             Result mode = readMode(*c.rx);
+             if (mode.code != Ok) return mode;
+             return Result::of({hz, mode.values[0], mode.values[1], "0", "0"});
+         }},
+        // VFO mode off: commands carry no VFO.
+        {"", "chk_vfo", 0, 0, getForm("chk_vfo", {}), false, nullptr, [](Call&) { return Result::of({"0"}); }},
+        {"", "dump_state", 0, 0, getForm("dump_state", {}), true, nullptr,
+         [](Call& c) { return Result::of({QString::fromLatin1(dumpStateText(filterWidths(*c.rx)))}); }},
+        {"q", "quit", 0, 0, setForm("quit"), false, nullptr, [](Call&) { return Result{}; }},
+    };
+    return table;
+}
+
+}  // namespace
+
+const Command* findCommand(const QString& name) {
+    if (name.isEmpty()) return nullptr;
+    for (const Command& c : commands())
+        if (name == c.letter || name == c.longName) return &c;
+    return nullptr;
+}
+
+bool isUnavailableCommand(const QString& name) {
+    // Hamlib's commands for what this receiver does not have: RIT, XIT,
+    // transmitting, split, repeaters, tones, functions, parameters, memory
+    // and bank selection, scanning, VFO operations, antennas, tuning steps,
+    // transceive, raw commands, its capability dump.
+    static const QSet<QString> names = {
+        "J", "j", "Z", "z", "S", "I", "i", "X", "x", "R", "r", "O", "o", "C", "c", "D", "d",
+        "U", "u", "P", "p", "E", "e", "H", "h", "B", "G", "g", "Y", "y", "N", "n", "A", "a",
+        "b", "w", "W", "1", "2", "4", "8",
+        "set_rit", "get_rit", "set_xit", "get_xit", "set_split_vfo", "set_split_freq", "get_split_freq",
+        "set_split_mode", "get_split_mode", "set_rptr_shift", "get_rptr_shift", "set_rptr_offs",
+        "get_rptr_offs", "set_ctcss_tone", "get_ctcss_tone", "set_dcs_code", "get_dcs_code", "set_func",
+        "get_func", "set_parm", "get_parm", "set_mem", "get_mem", "set_channel", "get_channel", "set_bank",
+        "vfo_op", "scan", "set_ant", "get_ant", "set_ts", "get_ts", "set_trn", "get_trn", "send_morse",
+        "send_cmd", "dump_caps", "power2mW", "mW2power", "send_dtmf", "recv_dtmf", "get_dcd",
+        "set_lock_mode", "get_rig_info", "get_info"};
+    return names.contains(name);
+}
+
+QByteArray dumpStateText(const std::array<int, 6>& filterHz) {
+    QByteArray t;
+    auto line = [&t](const QByteArray& l) { t += l + '\n'; };
+    line("1");  // protocol version: key=value lines follow, up to "done"
+    line("2");  // model: NET rigctl
+    line("0");  // ITU region
+    // Receive range, 10 kHz to 32 MHz, every mode, VFO A and B; no transmit.
+    line("10000.000000 32000000.000000 0x1082f -1 -1 0x3 0x1");
+    line("0 0 0 0 0 0 0");
+    line("0 0 0 0 0 0 0");
+    line("0x1082f 1");  // tuning step
+    line("0 0");
+    // Filters: per group of modes the one nearest to its usual width comes
+    // first (Hamlib takes that as the mode's normal passband), then every
+    // fitted filter for every mode.
+    struct Group {
+        const char* modes;
+        int mode;  // a mode number of the group, for its usual width
+    };
+    const Group groups[] = {{"0x10001", 1}, {"0x80c", 7}, {"0x2", 5}, {"0x20", 3}};
+    for (const Group& g : groups) {
+        const int f = nearestFilter(filterHz, usualWidthHz(g.mode));
+        if (f > 0) line(QByteArray(g.modes) + ' ' + QByteArray::number(filterHz[f - 1]));
+    }
+    for (int w : filterHz)
+        if (w > 0) line("0x1082f " + QByteArray::number(w));
+    line("0 0");
+    line("0");  // max RIT
+    line("0");  // max XIT
+    line("0");  // max IF shift
+    line("0");  // announces
+    line("");   // preamps
+    line("");   // attenuators
+    line("0x0");         // get functions
+    line("0x0");         // set functions
+    line("0x44020038");  // get levels: AF RF SQL AGC RAWSTR STRENGTH
+    line("0x20038");     // set levels: AF RF SQL AGC
+    line("0x0");         // get parameters
+    line("0x0");         // set parameters
+    line("vfo_ops=0x0");
+    line("ptt_type=0x0");
+    // Without this every client swaps VFOs to read VFO B.
+    line("targetable_vfo=0x3");
+    line("has_set_vfo=1");
+    line("has_get_vfo=1");
+    line("has_set_freq=1");
+    line("has_get_freq=1");
+    line("has_set_conf=0");
+    line("has_get_conf=0");
+    line("has_power2mW=0");
+    line("has_mW2power=0");
+    line("timeout=1000");
+    line("rig_model=2");
+    line("rigctld_version=lumivale");
+    line("agc_levels=0=OFF 2=FAST 5=MEDIUM 3=SLOW");
+    line("done");
+    return t;
+}
+
+namespace {
+constexpr std::array<const char*, 8> kModeNames = {"", "AM", "SAM", "FM", "PKTUSB", "CW", "LSB", "USB"};
+// AM, Syn, NFM, Data, CW, LSB, USB.
+constexpr std::array<int, 8> kUsualWidthHz = {0, 6000, 6000, 12000, 2400, 500, 2400, 2400};
+}  // namespace
+
+QString modeName(int mode) { return Receiver::ValidMode(mode) ? QString(kModeNames[mode]) : QString(); }
+
+int modeNumber(const QString& name) {
+    for (int m = 1; m <= 7; ++m)
+        if (name == QLatin1String(kModeNames[m])) return m;
+    if (name == QLatin1String("AMS")) return 2;
+    if (name == QLatin1String("RTTY")) return 4;
+    return 0;
+}
+
+int usualWidthHz(int mode) { return Receiver::ValidMode(mode) ? kUsualWidthHz[mode] : 0; }
+
+int nearestFilter(const std::array<int, 6>& filterHz, int hz) {
+    int best = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (filterHz[i] <= 0) continue;
+        if (best == 0 || std::abs(filterHz[i] - hz) < std::abs(filterHz[best - 1] - hz)) best = i + 1;
+    }
+    return best;
+}
+
+qint64 frequencyHz(double kHz) { return std::llround(numtext::frequencyText(kHz).toDouble() * 1000.0); }
+
+}  // namespace rigctl

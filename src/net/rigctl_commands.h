@@ -1,0 +1,62 @@
+#pragma once
+// The rigctld commands this receiver answers: one table, each entry with
+// its short letter and long name, its argument checks, whether it needs
+// the receiver, the receiver operations it runs and how its reply is
+// written. Commands Hamlib knows that a receive-only AR7030 has no use for
+// answer RPRT -11; anything else RPRT -1.
+
+#include "net/rigctl_wire.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+class Receiver;
+
+namespace rigctl {
+
+// What one connection keeps between its requests.
+struct SessionState {
+    bool vfoB = false;  // "V VFOB": f and F act on VFO B
+};
+
+struct Call {
+    Receiver* rx;  // null for commands that do not use the receiver
+    SessionState& session;
+    const QStringList& args;
+};
+
+struct Command {
+    QString letter;    // "f"; empty for a long name only
+    QString longName;  // "get_freq"
+    int minArgs = 0;
+    int maxArgs = 0;
+    ReplyForm form;
+    bool usesReceiver = false;
+    // Checks the arguments before anything is sent: Ok or a code.
+    std::function<int(const QStringList& args)> check;
+    std::function<Result(Call&)> run;
+};
+
+// The entry for a letter or a long name, or null.
+const Command* findCommand(const QString& name);
+// Known to Hamlib, of no use on this receiver: answered RPRT -11.
+bool isUnavailableCommand(const QString& name);
+
+// The \dump_state text for the receiver's six filter widths in Hz (0 for
+// a filter that is not fitted).
+QByteArray dumpStateText(const std::array<int, 6>& filterHz);
+
+// Modes: Hamlib's names for the receiver's mode numbers 1..7, and back.
+QString modeName(int mode);            // "" outside 1..7
+int modeNumber(const QString& name);   // 0 for a name this receiver has no mode for
+// The width a mode normally has, Hz (what passband 0 asks for).
+int usualWidthHz(int mode);
+// The filter (1..6) whose width is nearest to hz, 0 when none is fitted.
+int nearestFilter(const std::array<int, 6>& filterHz, int hz);
+
+// The frequency as the program shows it ("####0.00" kHz), in whole Hz.
+qint64 frequencyHz(double kHz);
+
+}  // namespace rigctl

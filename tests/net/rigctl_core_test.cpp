@@ -1,0 +1,349 @@
+// The rigctld protocol core on strings: request lines in, reply bytes out,
+// against the simulated receiver in process. What each reply must be is
+// what Hamlib's NET rigctl client reads.
+#include "link/receiver.h"
+#include "net/rigctl_commands.h"
+#include "net/rigctl_session.h"
+#include "net/rigctl_wire.h"
+#include "sim/inprocess_channel.h"
+#include "support/hex.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rigctl::Request;
+
+struct CoreTest : ::testing::Test {
+    InProcessChannel channel;
+    ReceiverLink link{&channel};
+    FrontPanel panel;
+    Receiver rx{link, panel};
+    rigctl::Session session;
+    CoreTest() { link.setTimeoutMs(200); }
+    SimulatedReceiver& sim() { return channel.receiver(); }
+    QByteArray ask(const QByteArray& line) { return session.answer(line, rx); }
+    QString sent() {
+        QString s = testhex::text(channel.sent());
+        channel.clearSent();
+        return s;
+    }
+};
+
+TEST(RigctlWire, RequestLinesSplitIntoCommandAndArguments) {
+    struct Case {
+        QByteArray line;
+        Request::Kind kind;
+        bool extended;
+        char separator;
+        QString command;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {"f", Request::Kind::Command, false, '\n', "f", {}},
+        {"F 7000000.000000\r", Request::Kind::Command, false, '\n', "F", {"7000000.000000"}},
+        {"  M\tUSB  2400 ", Request::Kind::Command, false, '\n', "M", {"USB", "2400"}},
+        {"\\dump_state", Request::Kind::Command, false, '\n', "dump_state", {}},
+        {"\\get_vfo_info VFOA", Request::Kind::Command, false, '\n', "get_vfo_info", {"VFOA"}},
+        {"+f", Request::Kind::Command, true, '\n', "f", {}},
+        {";m", Request::Kind::Command, true, ';', "m", {}},
+        {"|l AF", Request::Kind::Command, true, '|', "l", {"AF"}},
+        {",\\get_powerstat", Request::Kind::Command, true, ',', "get_powerstat", {}},
+        {"", Request::Kind::Blank, false, '\n', "", {}},
+        {" \t\r", Request::Kind::Blank, false, '\n', "", {}},
+        {"# a comment", Request::Kind::Comment, false, '\n', "", {}},
+        {"fm", Request::Kind::Garbage, false, '\n', "", {}},
+        {"\\", Request::Kind::Garbage, false, '\n', "", {}},
+        {"+", Request::Kind::Garbage, false, '\n', "", {}},
+        {QByteArray("f\0", 2), Request::Kind::Garbage, false, '\n', "", {}},
+        {"f\x1b[2J", Request::Kind::Garbage, false, '\n', "", {}},
+        {"F 1\x7f", Request::Kind::Garbage, false, '\n', "", {}},
+    };
+    for (const Case& c : cases) {
+        const Request r = rigctl::parseRequest(c.line);
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(r.kind, c.kind);
+        if (c.kind != Request::Kind::Command) continue;
+        EXPECT_EQ(r.extended, c.extended);
+        EXPECT_EQ(r.separator, c.separator);
+        EXPECT_EQ(r.command, c.command);
+        EXPECT_EQ(r.args, c.args);
+    }
+}
+
+TEST(RigctlWire, LinesAreTakenWholeAndHeldToTheLimit) {
+    rigctl::LineSplitter s;
+    s.feed("f\nF 70");
+    EXPECT_EQ(s.takeLine().value(), "f");
+    EXPECT_FALSE(s.takeLine().has_value());  // unfinished
+    s.feed("00000\r\nm\n");
+    EXPECT_EQ(s.takeLine().value(), "F 7000000\r");
+    EXPECT_EQ(s.takeLine().value(), "m");
+    EXPECT_FALSE(s.overflow());
+
+    // A line of the limit is taken; one byte more ends it, finished or not.
+    rigctl::LineSplitter atLimit;
+    atLimit.feed(QByteArray(rigctl::MaxLineBytes, 'x') + '\n');
+    EXPECT_FALSE(atLimit.overflow());
+    EXPECT_EQ(atLimit.takeLine()->size(), rigctl::MaxLineBytes);
+    for (const QByteArray& tail : {QByteArray("\n"), QByteArray()}) {
+        rigctl::LineSplitter over;
+        over.feed(QByteArray(rigctl::MaxLineBytes / 2, 'x'));
+        over.feed(QByteArray(rigctl::MaxLineBytes / 2 + 1, 'x') + tail);
+        EXPECT_TRUE(over.overflow());
+        EXPECT_FALSE(over.takeLine().has_value());
+    }
+    // A long line after a good one: the good one was taken already.
+    rigctl::LineSplitter later;
+    later.feed("f\n" + QByteArray(rigctl::MaxLineBytes + 1, 'x'));
+    EXPECT_TRUE(later.overflow());
+}
+
+// Hamlib's client on connect, then at exit, against the simulator's start
+// state (9410 kHz AM on filter 3 of 5.5 kHz, VFO B 6070 kHz).
+TEST_F(CoreTest, HandshakeAnswersAsTheClientReadsThem) {
+    EXPECT_EQ(ask("\\chk_vfo"), "0\n");
+    const QByteArray state = ask("\\dump_state");
+    EXPECT_TRUE(state.startsWith("1\n2\n0\n10000.000000 32000000.000000 0x1082f -1 -1 0x3 0x1\n0 0 0 0 0 0 0\n"));
+    EXPECT_TRUE(state.endsWith("targetable_vfo=0x3\nhas_set_vfo=1\nhas_get_vfo=1\nhas_set_freq=1\nhas_get_freq=1\n"
+                               "has_set_conf=0\nhas_get_conf=0\nhas_power2mW=0\nhas_mW2power=0\ntimeout=1000\n"
+                               "rig_model=2\nrigctld_version=lumivale\nagc_levels=0=OFF 2=FAST 5=MEDIUM 3=SLOW\ndone\n"))
+        << state.toStdString();
+    EXPECT_EQ(ask("v"), "VFOA\n");
+    EXPECT_EQ(ask("f"), "9410000\n");
+    EXPECT_EQ(ask("f"), "9410000\n");
+    EXPECT_EQ(ask("s"), "0\nVFOA\n");
+    EXPECT_EQ(ask("m"), "AM\n5500\n");
+    EXPECT_EQ(ask("\\get_powerstat"), "1\n");
+    const rigctl::Step quit = session.begin("q");
+    EXPECT_EQ(quit.next, rigctl::Step::Next::ReplyAndClose);
+    EXPECT_EQ(quit.reply, "RPRT 0\n");
+}
+
+TEST(RigctlDumpState, FiltersFollowTheReceiverAndEveryListEnds) {
+    // Filters of 2.3, 3.3, 5.5, 7.0, 9.5 kHz, slot 6 empty: each group's
+    // normal filter first (AM 6 kHz, SSB and data 2.4, CW 0.5, FM 12),
+    // then every fitted filter for every mode.
+    const QList<QByteArray> lines = rigctl::dumpStateText({2300, 3300, 5500, 7000, 9500, 0}).split('\n');
+    ASSERT_GE(lines.size(), 40);
+    const QList<QByteArray> wanted = {"0x1082f 1", "0 0", "0x10001 5500", "0x80c 2300", "0x2 2300", "0x20 9500",
+                                      "0x1082f 2300", "0x1082f 3300", "0x1082f 5500", "0x1082f 7000",
+                                      "0x1082f 9500", "0 0", "0", "0", "0", "0", "", "", "0x0", "0x0",
+                                      "0x44020038", "0x20038", "0x0", "0x0", "vfo_ops=0x0"};
+    EXPECT_EQ(lines.mid(6, wanted.size()), wanted);
+    EXPECT_EQ(lines[4], "0 0 0 0 0 0 0");  // receive list ends
+    EXPECT_EQ(lines[5], "0 0 0 0 0 0 0");  // empty transmit list
+    EXPECT_EQ(lines.last(), "");
+    EXPECT_EQ(lines[lines.size() - 2], "done");
+
+    // No filter known: the filter list is its end line alone.
+    const QList<QByteArray> none = rigctl::dumpStateText({0, 0, 0, 0, 0, 0}).split('\n');
+    EXPECT_EQ(none[8], "0 0");
+    EXPECT_EQ(none[9], "0");
+}
+
+TEST_F(CoreTest, GetsAnswerTheReceiversValues) {
+    // Volume 43 reads (43 - 15) / 48; RF gain step 1 (0 dB) is 0.8 of the
+    // range +10..-40 dB; medium AGC is Hamlib's 5.
+    struct Case {
+        QByteArray line, reply;
+    };
+    const Case cases[] = {
+        {"l AF", "0.583333\n"},
+        {"l RF", "0.800000\n"},
+        {"l SQL", "0.000000\n"},
+        {"l AGC", "5\n"},
+        {"t", "0\n"},
+        {"\\get_lock_mode", "0\n"},
+        {"\\get_vfo_info VFOB", "6070000\nAM\n5500\n0\n0\n"},
+        {"\\get_vfo_info", "9410000\nAM\n5500\n0\n0\n"},
+        {"\\get_freq", "9410000\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ask(c.line), c.reply) << c.line.toStdString();
+}
+
+TEST_F(CoreTest, SignalLevelsFollowTheMeter) {
+    // 9410 kHz carries a strong station in the band model, 9995 kHz none.
+    for (double kHz : {9410.0, 9995.0}) {
+        rx.TuneTo(kHz);
+        rx.panel().RfGainStep = rx.ReadRfGain();
+        const int strength = ask("l STRENGTH").trimmed().toInt();
+        const float s = rx.ReadSignalLevel();
+        EXPECT_NEAR(strength, (s - 9) * 6, 6.0) << kHz;  // the band model fades between reads
+        const int raw = ask("l RAWSTR").trimmed().toInt();
+        EXPECT_GE(raw, 0);
+        EXPECT_LE(raw, 255);
+    }
+    rx.TuneTo(9995);
+    EXPECT_LT(ask("l STRENGTH").trimmed().toInt(), -30);  // noise: S3 or less
+}
+
+TEST_F(CoreTest, SetsChangeTheReceiverAndAnswerRprt0) {
+    EXPECT_EQ(ask("F 7000000.000000"), "RPRT 0\n");
+    EXPECT_EQ(sent(), "50 31 4A 32 68 33 6A 39 6F 21 2C");  // TuneTo(7000) and nothing else
+    EXPECT_EQ(ask("f"), "7000000\n");
+    EXPECT_EQ(ask("F 9650123"), "RPRT 0\n");
+    EXPECT_EQ(ask("f"), "9650120\n");  // as the panel shows it: 9650.12 kHz
+
+    // Passband 0: the mode's usual width, the nearest fitted filter.
+    struct ModeCase {
+        QByteArray line, reads;
+    };
+    const ModeCase modes[] = {
+        {"M USB 0", "USB\n2300\n"},    {"M CW 0", "CW\n2300\n"},     {"M FM 0", "FM\n9500\n"},
+        {"M AM 0", "AM\n5500\n"},      {"M SAM 3000", "SAM\n3300\n"}, {"M AMS -1", "SAM\n3300\n"},
+        {"M PKTUSB 8000", "PKTUSB\n7000\n"}, {"M RTTY 2400", "PKTUSB\n2300\n"}, {"M LSB", "LSB\n2300\n"},
+    };
+    for (const ModeCase& c : modes) {
+        EXPECT_EQ(ask(c.line), "RPRT 0\n") << c.line.toStdString();
+        EXPECT_EQ(ask("m"), c.reads) << c.line.toStdString();
+    }
+    // The panel follows, as after a click in the mode grid.
+    EXPECT_EQ(panel.text(PanelControl::Md), "LSB");
+
+    // AF goes to the nearest volume row: " 99" is register 62, which reads
+    // back as 47/48 (the panel shows 97).
+    const QByteArray levels[][2] = {{"L AF 1", "0.979167\n"},  {"L AF 0", "0.000000\n"},
+                                    {"L RF 1.0", "1.000000\n"}, {"L RF 0.2", "0.200000\n"},
+                                    {"L SQL 1", "1.000000\n"},  {"L SQL 0", "0.000000\n"},
+                                    {"L AGC 0", "0\n"},        {"L AGC 3", "3\n"},
+                                    {"L AGC 2", "2\n"}};
+    for (const auto& c : levels) {
+        EXPECT_EQ(ask(c[0]), "RPRT 0\n") << c[0].toStdString();
+        const QByteArray name = c[0].split(' ')[1];
+        EXPECT_EQ(ask("l " + name), c[1]) << c[0].toStdString();
+    }
+
+    EXPECT_EQ(ask("\\set_powerstat 0"), "RPRT 0\n");
+    EXPECT_EQ(ask("\\get_powerstat"), "0\n");
+    EXPECT_EQ(ask("\\set_powerstat 1"), "RPRT 0\n");
+    EXPECT_EQ(ask("\\get_powerstat"), "1\n");
+}
+
+TEST_F(CoreTest, VfoBIsTheOnePickedForThisConnection) {
+    EXPECT_EQ(ask("V VFOB"), "RPRT 0\n");
+    EXPECT_EQ(ask("v"), "VFOB\n");
+    EXPECT_EQ(ask("f"), "6070000\n");
+    EXPECT_EQ(ask("F 5955000"), "RPRT 0\n");
+    EXPECT_EQ(ask("f"), "5955000\n");
+    EXPECT_EQ(ask("V VFOA"), "RPRT 0\n");
+    EXPECT_EQ(ask("f"), "9410000\n");
+    // Another connection still has VFO A.
+    rigctl::Session other;
+    EXPECT_EQ(other.answer("v", rx), "VFOA\n");
+}
+
+TEST_F(CoreTest, ExtendedRepliesNameTheCommandAndItsValues) {
+    struct Case {
+        QByteArray line, reply;
+    };
+    const Case cases[] = {
+        {"+f", "get_freq:\nFrequency: 9410000\nRPRT 0\n"},
+        {"+m", "get_mode:\nMode: AM\nPassband: 5500\nRPRT 0\n"},
+        {"+l AGC", "get_level: AGC\n5\nRPRT 0\n"},
+        {"+s", "get_split_vfo:\nSplit: 0\nTX VFO: VFOA\nRPRT 0\n"},
+        {"+v", "get_vfo:\nVFO: VFOA\nRPRT 0\n"},
+        {"+\\get_powerstat", "get_powerstat:\nPower Status: 1\nRPRT 0\n"},
+        {"+\\get_lock_mode", "get_lock_mode:\nLocked: 0\nRPRT 0\n"},
+        {"+\\get_vfo_info VFOA", "get_vfo_info: VFOA\nFreq: 9410000\nMode: AM\nWidth: 5500\nSplit: 0\nSatMode: 0\nRPRT 0\n"},
+        {"+\\chk_vfo", "ChkVFO: 0\n"},
+        {";f", "get_freq:;Frequency: 9410000;RPRT 0\n"},
+        {";m", "get_mode:;Mode: AM;Passband: 5500;RPRT 0\n"},
+        {"|m", "get_mode:|Mode: AM|Passband: 5500|RPRT 0\n"},
+        {",f", "get_freq:,Frequency: 9410000,RPRT 0\n"},
+        {"+F 9410000", "set_freq: 9410000\nRPRT 0\n"},
+        {"+M AM 6000", "set_mode: AM 6000\nRPRT 0\n"},
+        {"+L AF 0.5", "set_level: AF 0.5\nRPRT 0\n"},
+        {"+T 1", "set_ptt: 1\nRPRT -11\n"},
+        {"+F 99", "set_freq: 99\nRPRT -1\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ask(c.line), c.reply) << c.line.toStdString();
+}
+
+// Errors are Hamlib's soft codes only, and nothing reaches the receiver
+// for a request that is refused.
+TEST_F(CoreTest, RefusedRequestsAnswerSoftCodesAndSendNothing) {
+    struct Case {
+        QByteArray line, reply;
+    };
+    const Case cases[] = {
+        {"F 9000", "RPRT -1\n"},           // below 10 kHz
+        {"F 32016001", "RPRT -1\n"},       // above 32016 kHz
+        {"F abc", "RPRT -1\n"},
+        {"F nan", "RPRT -1\n"},
+        {"F", "RPRT -1\n"},
+        {"F 7000000 8000000", "RPRT -1\n"},
+        {"M XYZ 0", "RPRT -1\n"},
+        {"M USB -2", "RPRT -1\n"},
+        {"M USB wide", "RPRT -1\n"},
+        {"V VFOZ", "RPRT -1\n"},
+        {"l FOO", "RPRT -1\n"},
+        {"L FOO 1", "RPRT -1\n"},
+        {"L AF 1.5", "RPRT -1\n"},
+        {"L AF -0.1", "RPRT -1\n"},
+        {"L AGC 1", "RPRT -1\n"},          // SUPERFAST: not in this receiver's list
+        {"L AGC x", "RPRT -1\n"},
+        {"L STRENGTH 1", "RPRT -11\n"},
+        {"L RAWSTR 1", "RPRT -11\n"},
+        {"T 1", "RPRT -11\n"},
+        {"T -1", "RPRT -1\n"},
+        {"\\set_powerstat 3", "RPRT -1\n"},
+        {"J 100", "RPRT -11\n"},
+        {"Z 100", "RPRT -11\n"},
+        {"\\send_morse CQ", "RPRT -11\n"},
+        {"S 1 VFOB", "RPRT -11\n"},
+        {"k", "RPRT -1\n"},
+        {"\\no_such_command 1 2", "RPRT -1\n"},
+        {"fm", "RPRT -1\n"},
+        {QByteArray("f\0m", 3), "RPRT -1\n"},
+        {"\x01\x02\x03", "RPRT -1\n"},
+        {"\xff\xfe", "RPRT -1\n"},
+        {"", ""},
+        {"   ", ""},
+        {"# comment", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ask(c.line), c.reply) << c.line.toStdString();
+        EXPECT_EQ(sent(), "") << c.line.toStdString();
+    }
+}
+
+TEST_F(CoreTest, ASilentReceiverAnswersNotPowered) {
+    channel.setSilent(true);
+    // Anything that reads; a set that only writes has no answer to miss.
+    for (const QByteArray line : {"f", "m", "M USB 0", "l STRENGTH", "\\get_powerstat", "\\dump_state"})
+        EXPECT_EQ(ask(line), "RPRT -20\n") << line.toStdString();
+    EXPECT_EQ(ask("+f"), "get_freq:\nRPRT -20\n");
+    // What needs no receiver is still answered.
+    EXPECT_EQ(ask("v"), "VFOA\n");
+    EXPECT_EQ(ask("\\chk_vfo"), "0\n");
+    channel.setSilent(false);
+    EXPECT_EQ(ask("f"), "9410000\n");
+}
+
+TEST(RigctlModes, NamesAndFiltersBothWays) {
+    const std::pair<int, const char*> names[] = {{1, "AM"}, {2, "SAM"}, {3, "FM"}, {4, "PKTUSB"},
+                                                 {5, "CW"}, {6, "LSB"}, {7, "USB"}};
+    for (auto [m, name] : names) {
+        EXPECT_EQ(rigctl::modeName(m), name);
+        EXPECT_EQ(rigctl::modeNumber(name), m);
+    }
+    EXPECT_EQ(rigctl::modeName(0), "");
+    EXPECT_EQ(rigctl::modeName(8), "");
+    EXPECT_EQ(rigctl::modeNumber("AMS"), 2);
+    EXPECT_EQ(rigctl::modeNumber("RTTY"), 4);
+    for (const char* none : {"WFM", "PKTLSB", "usb", ""}) EXPECT_EQ(rigctl::modeNumber(none), 0) << none;
+
+    const std::array<int, 6> widths{2300, 0, 5500, 7000, 9500, 0};
+    EXPECT_EQ(rigctl::nearestFilter(widths, 500), 1);
+    EXPECT_EQ(rigctl::nearestFilter(widths, 3000), 1);
+    EXPECT_EQ(rigctl::nearestFilter(widths, 6000), 3);
+    EXPECT_EQ(rigctl::nearestFilter(widths, 50000), 5);
+    EXPECT_EQ(rigctl::nearestFilter({0, 0, 0, 0, 0, 0}, 2400), 0);
+
+    EXPECT_EQ(rigctl::frequencyHz(9409.99882), 9410000);
+    EXPECT_EQ(rigctl::frequencyHz(0), 0);
+    EXPECT_EQ(rigctl::frequencyHz(32016.0), 32016000);
+}
+
+}  // namespace
