@@ -45,6 +45,7 @@ void addSettingsCommands(CliCommands& commands);
 void addTrackingCommands(CliCommands& commands);
 void addMemoryCommands(CliCommands& commands);
 void addTimersCommands(CliCommands& commands);
+void addServeCommands(CliCommands& commands);
 
 // Argument helpers: a frequency in the tunable range, else the system's
 // range message as a CliError; a whole number within bounds.

@@ -27,6 +27,7 @@ CliCommands allCommands() {
     addTrackingCommands(c);
     addMemoryCommands(c);
     addTimersCommands(c);
+    addServeCommands(c);
     return c;
 }
 

@@ -1,0 +1,158 @@
+#include "net/rigctl_server.h"
+
+#include "link/receiver.h"
+#include "net/rigctl_session.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+#include <memory>
+
+namespace rigctl {
+
+// One client: its socket and its conversation. Requests are taken one at a
+// time; the next line is read only once the reply to the last one is out,
+// so a client that floods the server holds no more than a line's worth.
+class RigServer::Connection : public QObject {
+public:
+    Connection(RigServer& server, QTcpSocket* socket) : QObject(&server), server_(server), socket_(socket) {
+        socket_->setParent(this);
+        socket_->setReadBufferSize(4 * MaxLineBytes);
+        connect(socket_, &QTcpSocket::readyRead, this, &Connection::pump);
+        connect(socket_, &QTcpSocket::disconnected, this, &Connection::end);
+        connect(socket_, &QTcpSocket::bytesWritten, this, &Connection::pump);
+    }
+
+    // Ends the connection now (the server closes).
+    void drop() {
+        socket_->abort();
+        end();
+    }
+
+private:
+    void pump() {
+        while (!busy_ && !ended_) {
+            if (!session_.hasLine()) {
+                if (socket_->bytesAvailable() == 0) return;
+                session_.feed(socket_->read(MaxLineBytes));
+                if (session_.overflow()) {
+                    // The client gets its answer, and the connection ends.
+                    send(rprt(InvalidParam));
+                    closeAfterReply();
+                    return;
+                }
+                continue;
+            }
+            const Step step = session_.begin(*session_.takeLine());
+            switch (step.next) {
+            case Step::Next::NoReply:
+                break;
+            case Step::Next::Reply:
+                send(step.reply);
+                break;
+            case Step::Next::ReplyAndClose:
+                send(step.reply);
+                closeAfterReply();
+                return;
+            case Step::Next::RunThenReply:
+                runOnReceiver(step);
+                break;
+            }
+            // A client that does not read its replies loses its connection.
+            if (!ended_ && socket_->bytesToWrite() > MaxUnreadReply) {
+                drop();
+                return;
+            }
+        }
+    }
+
+    void runOnReceiver(const Step& step) {
+        busy_ = true;
+        auto result = std::make_shared<Result>();
+        server_.actions_.run(
+            [this, step, result] {
+                // Gone before its turn came: nothing to ask the receiver.
+                if (ended_) return;
+                *result = session_.run(step, server_.rx_);
+            },
+            [this, step, result](bool answered) {
+                busy_ = false;
+                if (ended_) {
+                    deleteLater();
+                    return;
+                }
+                send(Session::reply(step, answered ? *result : Result::fail(NotPowered)));
+                // The next line from the event loop: a client's pipelined
+                // lines then never nest one completion inside another.
+                QTimer::singleShot(0, this, &Connection::pump);
+            });
+    }
+
+    void send(const QByteArray& bytes) {
+        if (!ended_ && !bytes.isEmpty()) socket_->write(bytes);
+    }
+
+    void closeAfterReply() {
+        ended_ = true;  // no more requests are taken
+        socket_->disconnectFromHost();  // after the reply has gone out
+        if (socket_->state() == QAbstractSocket::UnconnectedState) end();
+    }
+
+    void end() {
+        if (counted_) {
+            counted_ = false;
+            server_.connectionEnded(this);
+        }
+        ended_ = true;
+        // A request on the receiver finishes first; its completion deletes.
+        if (!busy_) deleteLater();
+    }
+
+    RigServer& server_;
+    QTcpSocket* socket_;
+    Session session_;
+    bool busy_ = false;
+    bool ended_ = false;
+    bool counted_ = true;
+};
+
+RigServer::RigServer(Receiver& rx, QObject* parent) : QObject(parent), rx_(rx), actions_(rx.link(), this) {
+    server_.setMaxPendingConnections(MaxClients);
+    connect(&server_, &QTcpServer::newConnection, this, &RigServer::accept);
+}
+
+RigServer::~RigServer() { close(); }
+
+bool RigServer::listen(const ListenAddress& at, QString* error) {
+    if (server_.listen(at.address, at.port)) return true;
+    if (error)
+        *error = QStringLiteral("cannot listen on %1: %2")
+                     .arg(listenAddressText(at.address, at.port), server_.errorString());
+    return false;
+}
+
+void RigServer::close() {
+    server_.close();
+    const QList<Connection*> open = connections_;
+    for (Connection* c : open) c->drop();
+}
+
+QString RigServer::addressText() const { return listenAddressText(server_.serverAddress(), server_.serverPort()); }
+
+void RigServer::accept() {
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        if (clientCount() >= MaxClients) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        connections_.append(new Connection(*this, socket));
+        emit clientsChanged(clientCount());
+    }
+}
+
+void RigServer::connectionEnded(Connection* c) {
+    connections_.removeOne(c);
+    emit clientsChanged(clientCount());
+}
+
+}  // namespace rigctl

@@ -1,0 +1,134 @@
+// Hamlib's own network client, rigctl -m 2, against lumivale-ctl serve
+// over ar7030-sim on a pseudo-terminal: the whole path a logger takes.
+#include "cli/cli_e2e.h"
+
+#include <QStandardPaths>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+QString rigctl() { return QStandardPaths::findExecutable(QStringLiteral("rigctl")); }
+
+// lumivale-ctl --serial DEVICE serve 127.0.0.1:0 for the life of the
+// object; port() is the one it printed.
+class Server {
+public:
+    explicit Server(const QString& device) {
+        proc_.start(e2e::binProgram(QStringLiteral("lumivale-ctl")),
+                    {"--serial", device, "serve", "127.0.0.1:0"});
+        if (!proc_.waitForStarted(10000)) return;
+        QDeadlineTimer deadline(10000);
+        while (!proc_.canReadLine() && !deadline.hasExpired()) proc_.waitForReadyRead(100);
+        const QString line = QString::fromLocal8Bit(proc_.readLine()).trimmed();
+        if (line.startsWith(QStringLiteral("Serving rigctld on 127.0.0.1:"))) port_ = line.section(u':', -1);
+    }
+    ~Server() {
+        if (proc_.state() == QProcess::NotRunning) return;
+        proc_.kill();
+        proc_.waitForFinished(5000);
+    }
+    QString port() const { return port_; }
+    QString address() const { return QStringLiteral("127.0.0.1:") + port_; }
+    // Sends the signal and waits for the end: the exit code, -1 when it
+    // did not end on its own.
+    int stop(int signal) {
+        ::kill(pid_t(proc_.processId()), signal);
+        if (!proc_.waitForFinished(10000) || proc_.exitStatus() != QProcess::NormalExit) return -1;
+        rest_ = QString::fromLocal8Bit(proc_.readAll());
+        return proc_.exitCode();
+    }
+    QString rest() const { return rest_; }
+
+private:
+    QProcess proc_;
+    QString port_;
+    QString rest_;
+};
+
+e2e::Run runRigctl(const Server& server, const QStringList& commands) {
+    return e2e::runProgram(rigctl(), QStringList{"-m", "2", "-r", server.address()} + commands);
+}
+
+struct RigctldE2e : ::testing::Test {
+    void SetUp() override {
+        ASSERT_FALSE(rigctl().isEmpty()) << "rigctl is missing: install libhamlib-utils (scripts/deps.sh)";
+        ASSERT_FALSE(sim.device().isEmpty());
+        server = std::make_unique<Server>(sim.device());
+        ASSERT_FALSE(server->port().isEmpty());
+    }
+    QTemporaryDir dir;
+    QString log = dir.filePath("bytes.log");
+    e2e::Simulator sim{{"--log", log}};
+    std::unique_ptr<Server> server;
+};
+
+TEST_F(RigctldE2e, RigctlSetsAndReadsFrequencyModeAndLevels) {
+    const e2e::Run start = runRigctl(*server, {"f", "m", "l", "AGC"});
+    ASSERT_EQ(start.exitCode, 0) << qPrintable(start.out + start.err);
+    EXPECT_EQ(start.out, "9410000\nAM\n5500\n5\n");
+
+    const e2e::Run set = runRigctl(*server, {"F", "7100000", "M", "USB", "0", "L", "AGC", "3", "L", "RF", "0.2"});
+    ASSERT_EQ(set.exitCode, 0) << qPrintable(set.err);
+    EXPECT_EQ(set.out, "");
+    // The tuning went to the receiver as TuneTo(7100) sends it (word
+    // 0x28CDBE).
+    const QString tune = "> 50 > 31 > 4A > 32 > 68 > 3C > 6D > 3B > 6E > 21 > 2C";
+    EXPECT_TRUE(e2e::byteLogWith(log, tune).contains(tune));
+
+    // A new client reads what the last one set (its own cache is empty).
+    const e2e::Run get = runRigctl(*server, {"f", "m", "l", "AGC", "l", "RF", "l", "AF"});
+    ASSERT_EQ(get.exitCode, 0) << qPrintable(get.err);
+    EXPECT_EQ(get.out, "7100000\nUSB\n2300\n3\n0.200000\n0.583333\n");
+
+    const e2e::Run strength = runRigctl(*server, {"l", "STRENGTH", "l", "RAWSTR"});
+    ASSERT_EQ(strength.exitCode, 0) << qPrintable(strength.err);
+    const QStringList values = strength.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(values.size(), 2) << qPrintable(strength.out);
+    bool ok = false;
+    values[0].toInt(&ok);
+    EXPECT_TRUE(ok) << qPrintable(values[0]);
+}
+
+TEST_F(RigctldE2e, AnUnsupportedCommandLeavesTheNextOneWorking) {
+    const e2e::Run r = runRigctl(*server, {"T", "1", "J", "100", "f"});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains("set_ptt: error")) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains("set_rit: error")) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains("Feature not available")) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.endsWith("\n9410000\n")) << qPrintable(r.out);
+}
+
+TEST_F(RigctldE2e, TwoClientsAtOnce) {
+    QProcess a, b;
+    const QStringList common{"-m", "2", "-r", server->address()};
+    a.start(rigctl(), common + QStringList{"V", "VFOB", "f", "m", "f"});
+    b.start(rigctl(), common + QStringList{"f", "m", "l", "AGC", "v"});
+    ASSERT_TRUE(a.waitForFinished(30000));
+    ASSERT_TRUE(b.waitForFinished(30000));
+    EXPECT_EQ(a.exitCode(), 0);
+    EXPECT_EQ(b.exitCode(), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(a.readAllStandardOutput()), "6070000\nAM\n5500\n6070000\n");
+    EXPECT_EQ(QString::fromLocal8Bit(b.readAllStandardOutput()), "9410000\nAM\n5500\n5\nVFOA\n");
+}
+
+TEST_F(RigctldE2e, SigtermEndsTheServerAndClosesItsPort) {
+    const QString port = server->port();
+    ASSERT_EQ(runRigctl(*server, {"f"}).exitCode, 0);
+    EXPECT_EQ(server->stop(SIGTERM), 0);
+    EXPECT_TRUE(server->rest().contains("Stopped serving")) << qPrintable(server->rest());
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, port.toUShort());
+    EXPECT_FALSE(probe.waitForConnected(2000));
+    // The serial port is free again: another program opens it.
+    const e2e::Run freq = e2e::runCtl(sim.device(), {"freq"});
+    EXPECT_EQ(freq.exitCode, 0) << qPrintable(freq.err);
+    EXPECT_EQ(freq.out, "9410.00\n");
+}
+
+TEST_F(RigctldE2e, SigintEndsTheServerToo) { EXPECT_EQ(server->stop(SIGINT), 0); }
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The server over real loopback sockets, with the simulated receiver in
+// process: each request one receiver action, whole, one after another, and
+// a client that misbehaves loses only its own connection.
+#include "link/receiver.h"
+#include "net/listen_address.h"
+#include "net/rigctl_server.h"
+#include "net/rigctl_wire.h"
+#include "sim/inprocess_channel.h"
+#include "support/hex.h"
+
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWaitMs = 5000;  // an upper bound only; every wait ends on its condition
+
+struct ServerTest : ::testing::Test {
+    InProcessChannel channel;
+    ReceiverLink link{&channel};
+    FrontPanel panel;
+    Receiver rx{link, panel};
+    rigctl::RigServer server{rx};
+
+    ServerTest() {
+        link.setTimeoutMs(300);
+        rigctl::ListenAddress at;
+        at.port = 0;
+        QString error;
+        EXPECT_TRUE(server.listen(at, &error)) << error.toStdString();
+    }
+
+    std::unique_ptr<QTcpSocket> connectClient() {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QHostAddress::LocalHost, server.port());
+        EXPECT_TRUE(s->waitForConnected(kWaitMs));
+        return s;
+    }
+
+    // Waits until the client has `lines` whole reply lines, or closed.
+    static QByteArray readLines(QTcpSocket& s, int lines) {
+        QByteArray got;
+        QTest::qWaitFor(
+            [&] {
+                got += s.readAll();
+                return got.count('\n') >= lines || s.state() != QAbstractSocket::ConnectedState;
+            },
+            kWaitMs);
+        return got + s.readAll();
+    }
+
+    static QByteArray ask(QTcpSocket& s, const QByteArray& request, int lines) {
+        s.write(request);
+        return readLines(s, lines);
+    }
+
+    static bool closedByServer(QTcpSocket& s) {
+        return QTest::qWaitFor([&] { return s.state() == QAbstractSocket::UnconnectedState; }, kWaitMs);
+    }
+};
+
+TEST(ListenAddress, PortAloneIsLoopbackAndAddressesAreChecked) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* address;
+        int port;
+    };
+    const Case cases[] = {
+        {"4532", true, "127.0.0.1", 4532},     {"0", true, "127.0.0.1", 0},
+        {"0.0.0.0:4533", true, "0.0.0.0", 4533}, {"192.168.1.20:4532", true, "192.168.1.20", 4532},
+        {"[::1]:4540", true, "::1", 4540},      {" 4532 ", true, "127.0.0.1", 4532},
+        {"", false, "", 0},                     {"65536", false, "", 0},
+        {"-1", false, "", 0},                   {"port", false, "", 0},
+        {"localhost:4532", false, "", 0},       {"1.2.3.4.5:4532", false, "", 0},
+        {"[::1]4532", false, "", 0},            {"127.0.0.1:", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        rigctl::ListenAddress at;
+        QString error;
+        EXPECT_EQ(rigctl::parseListenAddress(c.text, &at, &error), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_FALSE(error.isEmpty()) << c.text;
+            continue;
+        }
+        EXPECT_EQ(at.address, QHostAddress(QString(c.address))) << c.text;
+        EXPECT_EQ(at.port, c.port) << c.text;
+    }
+    EXPECT_EQ(rigctl::ListenAddress().address, QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(rigctl::ListenAddress().port, 4532);
+}
+
+TEST_F(ServerTest, ListensOnLoopbackAndAnswersAClientToTheEnd) {
+    EXPECT_EQ(server.addressText(), QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    auto c = connectClient();
+    EXPECT_EQ(ask(*c, "\\chk_vfo\n", 1), "0\n");
+    c->write("\\dump_state\n");
+    QByteArray state;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (state += c->readAll()).endsWith("done\n"); }, kWaitMs));
+    // Several requests in one write are answered in order.
+    EXPECT_EQ(ask(*c, "v\nf\r\n\nm\n", 4), "VFOA\n9410000\nAM\n5500\n");
+    EXPECT_EQ(ask(*c, "F 7000000.000000\nf\n", 2), "RPRT 0\n7000000\n");
+    EXPECT_EQ(server.clientCount(), 1);
+    EXPECT_EQ(ask(*c, "q\n", 1), "RPRT 0\n");
+    EXPECT_TRUE(closedByServer(*c));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientCount() == 0; }, kWaitMs));
+}
+
+TEST_F(ServerTest, HostileClientsCostOnlyTheirOwnConnection) {
+    QSignalSpy counts(&server, &rigctl::RigServer::clientsChanged);
+    auto good = connectClient();
+    auto silent = connectClient();  // connects and never says a thing
+    auto control = connectClient();
+    auto longLine = connectClient();
+    auto leaver = connectClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.clientCount() == 5; }, kWaitMs));
+
+    // Control bytes: refused, and the connection goes on.
+    EXPECT_EQ(ask(*control, QByteArray("f\0\x1b[2J\n", 7) + "\x04\x03\n", 2), "RPRT -1\nRPRT -1\n");
+    EXPECT_EQ(ask(*control, "f\n", 1), "9410000\n");
+
+    // A line over 1 KiB: refused, and that connection ends, even with no
+    // newline ever coming.
+    EXPECT_EQ(ask(*longLine, QByteArray(rigctl::MaxLineBytes + 1, 'f'), 1), "RPRT -1\n");
+    EXPECT_TRUE(closedByServer(*longLine));
+
+    // Gone in the middle of a request: the action still runs whole.
+    channel.clearSent();
+    leaver->write("m\n");
+    leaver->flush();
+    leaver->abort();
+    EXPECT_EQ(ask(*good, "f\n", 1), "9410000\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientCount() == 3; }, kWaitMs));
+
+    // The others are served as before.
+    EXPECT_EQ(ask(*good, "m\n", 2), "AM\n5500\n");
+    EXPECT_EQ(ask(*control, "v\n", 1), "VFOA\n");
+    EXPECT_EQ(silent->state(), QAbstractSocket::ConnectedState);
+    EXPECT_GE(counts.size(), 7);
+}
+
+TEST_F(ServerTest, SixteenClientsAtOnceEachGetTheirOwnAnswersAndWholeActions) {
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i < 16; ++i) clients.push_back(connectClient());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.clientCount() == 16; }, kWaitMs));
+    // Half of them on VFO B: each connection keeps its own VFO.
+    for (int i = 0; i < 16; i += 2) EXPECT_EQ(ask(*clients[i], "V VFOB\n", 1), "RPRT 0\n");
+    rx.ReadFilterBandwidths();  // so every m below is the same reads
+    channel.clearSent();
+    for (auto& c : clients) c->write("f\nm\n");
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(readLines(*clients[i], 3), i % 2 ? "9410000\nAM\n5500\n" : "6070000\nAM\n5500\n") << i;
+
+    // The receiver saw 32 whole actions, one after another, never one
+    // inside another: each is a frequency read of VFO A or B, or a mode
+    // and filter read.
+    QString bytes = testhex::text(channel.sent()) + ' ';
+    int freqA = 0, freqB = 0, modes = 0;
+    const QString readA = "50 31 4A 71 71 71 ", readB = "50 3A 41 71 71 71 ", readMode = "50 31 4D 71 50 33 44 71 ";
+    while (!bytes.isEmpty()) {
+        if (bytes.startsWith(readA)) ++freqA, bytes.remove(0, readA.size());
+        else if (bytes.startsWith(readB)) ++freqB, bytes.remove(0, readB.size());
+        else if (bytes.startsWith(readMode)) ++modes, bytes.remove(0, readMode.size());
+        else break;
+    }
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(freqA, 8);
+    EXPECT_EQ(freqB, 8);
+    EXPECT_EQ(modes, 16);
+}
+
+TEST_F(ServerTest, ASilentReceiverAnswersNotPoweredAndTheClientStays) {
+    auto c = connectClient();
+    channel.setSilent(true);
+    EXPECT_EQ(ask(*c, "f\n", 1), "RPRT -20\n");
+    channel.setSilent(false);
+    EXPECT_EQ(ask(*c, "f\n", 1), "9410000\n");
+}
+
+TEST_F(ServerTest, CloseEndsEveryConnectionAndTheListening) {
+    auto a = connectClient();
+    auto b = connectClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.clientCount() == 2; }, kWaitMs));
+    server.close();
+    EXPECT_FALSE(server.isListening());
+    EXPECT_EQ(server.clientCount(), 0);
+    EXPECT_TRUE(closedByServer(*a));
+    EXPECT_TRUE(closedByServer(*b));
+}
+
+}  // namespace
