@@ -29,6 +29,8 @@ ReadResult readLines(const QString& path);
 // replaces the target only when everything was written (QSaveFile). On
 // failure the old file is untouched and error says why.
 bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+// The same for bytes as they are (exports in other encodings).
+bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Finds name in folder without regard to case: the exact path when it
 // exists, else the first entry whose name matches case-insensitively.

@@ -107,9 +107,10 @@ std::optional<QString> OpenChoice::editPath() const {
     return folder_ + files_.ChosenFileName;
 }
 
-SaveChoice::SaveChoice(FileKindState& files, FileKind kind, const QString& folder)
-    : files_(files), kind_(kind), folder_(folder) {
-    initialName_ = QString::fromLatin1(fileKindInfo(kind).defaultSaveName);
+SaveChoice::SaveChoice(FileKindState& files, FileKind kind, const QString& folder, const SaveChooserExtras& extras)
+    : files_(files), kind_(kind), folder_(folder), keepsName_(!extras.isExport) {
+    initialName_ = extras.proposedName.isEmpty() ? QString::fromLatin1(fileKindInfo(kind).defaultSaveName)
+                                                 : extras.proposedName;
     if (!initialName_.isEmpty()) entries_ = saveListing(folder);
 }
 
@@ -118,7 +119,7 @@ bool SaveChoice::accept(const QString& name, const FileSaver& saver, Prompter& p
         prompter.tell(saveErrorTitle(), saveErrorText(kind_), PromptIcon::Warning);
         return false;
     }
-    storeSaveName(files_, kind_, name);
+    if (keepsName_) storeSaveName(files_, kind_, name);
     if (saver) saver(folder_, name);
     return true;
 }

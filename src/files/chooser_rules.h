@@ -82,7 +82,7 @@ private:
 // The save chooser's state: the starting name and the listed names.
 class SaveChoice {
 public:
-    SaveChoice(FileKindState& files, FileKind kind, const QString& folder);
+    SaveChoice(FileKindState& files, FileKind kind, const QString& folder, const SaveChooserExtras& extras = {});
 
     QString initialName() const { return initialName_; }
     const QStringList& entries() const { return entries_; }
@@ -99,6 +99,7 @@ private:
     QString folder_;
     QString initialName_;
     QStringList entries_;
+    bool keepsName_ = true;
 };
 
 }  // namespace chooser

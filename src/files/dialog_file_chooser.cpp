@@ -46,7 +46,7 @@ bool DialogFileChooser::saveFile(FileKind kind, const FileSaver& saver, QWidget*
     ctx_->files.setFolder(kind, folder);
     if (!chooser::ensureFolder(folder, ctx_->prompter)) return false;
 
-    chooser::SaveChoice choice(ctx_->files, kind, folder);
+    chooser::SaveChoice choice(ctx_->files, kind, folder, extras);
     SelSaveDialog dialog(choice, saver, ctx_->prompter, extras, parent);
     dialog.exec();
     return dialog.saverCalled();

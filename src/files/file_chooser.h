@@ -22,6 +22,11 @@ struct SaveChooserExtras {
     std::function<void()> sortMode;
     // Memory files only: taken when the save chooser opens.
     std::function<void()> takeSaveCopy;
+    // Exports into a kind's folder: the name the chooser proposes in place
+    // of the kind's default, and the chosen name is not kept as the kind's
+    // file name (the kind's own loads and saves keep theirs).
+    QString proposedName;
+    bool isExport = false;
 };
 
 class FileChooser {

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -84,6 +85,17 @@ LogWindow::LogWindow(AppContext& ctx, QWidget* parent)
         editButtons_.append(button(this, name, caption));
         row2->addWidget(editButtons_.back());
     }
+    export_ = button(this, "cmd_Export", "Export");
+    auto* exportMenu = new QMenu(export_);
+    exportMenu->setObjectName(QStringLiteral("mnu_Export"));
+    QAction* adif = exportMenu->addAction(QStringLiteral("ADIF (.adi)"));
+    adif->setObjectName(QStringLiteral("mnu_ExportAdif"));
+    QAction* csv = exportMenu->addAction(QStringLiteral("CSV (.csv)"));
+    csv->setObjectName(QStringLiteral("mnu_ExportCsv"));
+    export_->setMenu(exportMenu);
+    connect(adif, &QAction::triggered, this, [this] { Export(ExportFormat::Adif); });
+    connect(csv, &QAction::triggered, this, [this] { Export(ExportFormat::Csv); });
+    row2->addWidget(export_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row1);
     layout->addWidget(grid_);
@@ -137,6 +149,7 @@ void LogWindow::open() {
 
 void LogWindow::EnableLogButtons(bool on) {
     for (QPushButton* b : editButtons_) b->setEnabled(on);
+    export_->setEnabled(on);
 }
 
 void LogWindow::ApplyScreenFormat() {
@@ -263,6 +276,20 @@ void LogWindow::SaveAs() {
         FileKind::Log,
         [this](const QString& folder, const QString& name) { ctx_.log.SaveLogAs(folder, name, ctx_.prompter); },
         this);
+}
+
+void LogWindow::Export(ExportFormat format) {
+    SaveChooserExtras extras;
+    extras.proposedName = exportDefaultName(format);
+    extras.isExport = true;
+    AppContext& ctx = ctx_;
+    ctx_.chooser.saveFile(
+        FileKind::Log,
+        [&ctx, format](const QString& folder, const QString& name) {
+            const QDateTime created = utcMinute(ctx.clock.now(), ctx.settings.LtUtc());
+            ExportLog(folder, name, format, ctx.log.records, created, ctx.prompter);
+        },
+        this, extras);
 }
 
 void LogWindow::CloseLog() {

@@ -3,6 +3,7 @@
 // editing buttons, and picks that tune the receiver to a logged frequency
 // with the record's settings.
 
+#include "logbook/log_export.h"
 #include "logbook/log_record.h"
 
 #include <QWidget>
@@ -46,6 +47,8 @@ public:
     void FillLogGrid();
     void ApplyScreenFormat();
     void EnableLogButtons(bool on);
+    // "Export": the log book as an ADIF or CSV file in the log folder.
+    void Export(ExportFormat format);
 
     LogGridModel* gridModel() const { return model_; }
     QTableView* grid() const { return grid_; }
@@ -65,6 +68,7 @@ private:
     QTableView* grid_;
     QLabel* arf_;
     QList<QPushButton*> editButtons_;
+    QPushButton* export_ = nullptr;
     std::list<BusyCursor> busy_;
     bool exiting_ = false;
 };

@@ -209,3 +209,25 @@ TEST(MissingFolder, AFileInTheWayIsReported) {
     ASSERT_EQ(prompter.prompts.size(), 1);
     EXPECT_EQ(prompter.last().icon, PromptIcon::Warning);
 }
+
+TEST(SaveChoiceTest, AnExportProposesItsOwnNameAndKeepsTheKindsNames) {
+    QTemporaryDir dir;
+    FileKindState files;
+    files.LogSaveName = "log_keep.txt";
+    files.setFileName(FileKind::Spectrum, "san_keep.txt");
+    SaveChooserExtras extras;
+    extras.proposedName = "log_xyxy.adi";
+    extras.isExport = true;
+    chooser::SaveChoice log(files, FileKind::Log, dir.path() + "/", extras);
+    EXPECT_EQ(log.initialName(), "log_xyxy.adi");
+    ScriptedPrompter prompter;
+    QString saved;
+    EXPECT_TRUE(log.accept("log_2026.adi", [&](const QString&, const QString& n) { saved = n; }, prompter));
+    EXPECT_EQ(saved, "log_2026.adi");
+    EXPECT_EQ(files.LogSaveName, "log_keep.txt");
+    chooser::SaveChoice spectrum(files, FileKind::Spectrum, dir.path() + "/", extras);
+    EXPECT_TRUE(spectrum.accept("san_a.png", {}, prompter));
+    EXPECT_EQ(files.fileName(FileKind::Spectrum), "san_keep.txt");
+    // The name rules hold for exports too.
+    EXPECT_FALSE(spectrum.accept("1.png", {}, prompter));
+}

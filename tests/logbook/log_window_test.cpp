@@ -8,6 +8,7 @@
 #include "logbook/log_window.h"
 #include "support/app_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -512,4 +513,35 @@ TEST_F(LogWindowTest, GetCurrentSettingFillsDateTimeFrequencyAndSettings) {
     EXPECT_EQ(editor.box(FFrequency)->text(), "");
     EXPECT_TRUE(editor.findChild<QPushButton*>("cmd_GetCurrent")->isEnabled());
     EXPECT_TRUE(editor.findChild<QPushButton*>("cmd_OK")->isEnabled());
+}
+
+TEST_F(LogWindowTest, ExportWritesTheLoadedLogIntoTheLogFolderAndKeepsItsNames) {
+    EXPECT_FALSE(button("cmd_Export")->isEnabled());
+    writeLog("LOG_A.TXT", three());
+    load("LOG_A.TXT");
+    EXPECT_TRUE(button("cmd_Export")->isEnabled());
+    app.ctx.files.LogSaveName = "log_keep.txt";
+
+    app.chooser.chooseSave("log_a.adi");
+    w->findChild<QAction*>("mnu_ExportAdif")->trigger();
+    QFile adi(logPath("log_a.adi"));
+    ASSERT_TRUE(adi.open(QIODevice::ReadOnly));
+    const QByteArray bytes = adi.readAll();
+    EXPECT_EQ(bytes.count("<EOR>"), 3);
+    EXPECT_TRUE(bytes.contains("<CALL:3>BBC <QSO_DATE:8>20261222 <TIME_ON:4>1200 <FREQ:4>9.41 <MODE:2>AM"));
+    EXPECT_EQ(app.prompter.last().text, "3 log record(s) are exported to the file log_a.adi");
+
+    app.chooser.chooseSave("log_a.csv");
+    w->findChild<QAction*>("mnu_ExportCsv")->trigger();
+    QFile csv(logPath("log_a.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().count("\r\n"), 4);
+
+    // The log's own names stay: Save and SaveAs still mean what they did.
+    EXPECT_EQ(app.ctx.files.LogSaveName, "log_keep.txt");
+    EXPECT_EQ(app.ctx.files.fileName(FileKind::Log), "LOG_A.TXT");
+    // Close disables it with the other file buttons.
+    app.prompter.answer(Answer::No);
+    click(w.get(), "cmd_close");
+    EXPECT_FALSE(button("cmd_Export")->isEnabled());
 }

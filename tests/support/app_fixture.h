@@ -52,8 +52,13 @@ public:
         auto n = saves_.front();
         saves_.pop_front();
         if (!n) return false;
-        if (kind == FileKind::Log) files_->LogSaveName = *n;
-        else files_->setFileName(kind, *n);
+        if (extras.isExport) {
+            // An export keeps the kind's own names as they were.
+        } else if (kind == FileKind::Log) {
+            files_->LogSaveName = *n;
+        } else {
+            files_->setFileName(kind, *n);
+        }
         ++saved;
         saver(folder, *n);
         return true;
