@@ -7,7 +7,8 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-serialport-dev libgl-dev
           libgtest-dev libgmock-dev
           libshp-dev libhamlib-utils
-          clang libclang-rt-dev)
+          clang libclang-rt-dev
+          man-db groff-base bsdextrautils)   # the manual-page checks
 if [ "${1:-}" = "--run" ]; then
   PACKAGES+=(xvfb xauth)
 fi

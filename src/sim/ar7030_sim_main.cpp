@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
                                     QStringLiteral("Close the device and exit after N received bytes."),
                                     QStringLiteral("N"));
     parser.addOptions({link, log, byteTime, silent, late, dropEvery, extra, hangup});
+    // An unknown option or a missing value is a usage error like a bad
+    // value (2); process() then handles --help and --help-all.
+    if (!parser.parse(app.arguments())) return usageError(parser.errorText());
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
         return usageError(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().first()));

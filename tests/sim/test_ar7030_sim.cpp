@@ -166,7 +166,8 @@ TEST(Ar7030Sim, LeavesAFileInThePlaceOfTheLinkAlone) {
 
 TEST(Ar7030Sim, RejectsBadOptionsWithAMessage) {
     for (const QStringList& args : {QStringList{"--byte-time", "fast"}, QStringList{"--drop-every", "0"},
-                                    QStringList{"--hangup-after", "-3"}, QStringList{"stray"}}) {
+                                    QStringList{"--hangup-after", "-3"}, QStringList{"stray"},
+                                    QStringList{"--no-such-option"}, QStringList{"--link"}}) {
         QProcess sim;
         sim.start(simProgram(), args);
         ASSERT_TRUE(sim.waitForFinished(10000));
