@@ -8,7 +8,8 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev
           libshp-dev libhamlib-utils
           clang libclang-rt-dev
-          man-db groff-base bsdextrautils)   # the manual-page checks
+          man-db groff-base bsdextrautils      # the checks of the manual pages,
+          desktop-file-utils appstream)        # the desktop entry and the AppStream entry
 if [ "${1:-}" = "--run" ]; then
   PACKAGES+=(xvfb xauth)
 fi
