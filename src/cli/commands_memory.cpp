@@ -25,7 +25,8 @@ void runFetch(CliContext& ctx, const QStringList& a) {
     if (replace && a[1] != QLatin1String("--replace")) throw CliError{QStringLiteral("usage: ") + kFetchUsage};
     const QFileInfo info(a[0]);
     MemoryTable table;
-    FetchAllChannels(ctx.receiver(), table);
+    // A fetch cut short writes no file.
+    if (!FetchAllChannels(ctx.receiver(), table).complete()) throw ReceiverSilent();
     if (replace && textfile::findInFolder(folderOf(info), info.fileName())) ctx.prompter.answer(Answer::Yes);
     if (!SaveMemoryFile(folderOf(info), info.fileName(), MemorySaveCopy(table), ctx.prompter))
         throw CliError{QStringLiteral("the memory file ") + a[0] + QStringLiteral(" was not written")};
@@ -38,6 +39,7 @@ void runLoad(CliContext& ctx, const QStringList& a) {
     const QFileInfo info(a[0]);
     MemoryTable table;
     const MemoryLoadResult r = LoadMemoryFile(folderOf(info), info.fileName(), ctx.receiver(), table, ctx.prompter);
+    if (r.outcome == MemoryLoadResult::Silent) throw ReceiverSilent();
     if (r.outcome == MemoryLoadResult::NotOpened)
         throw CliError{QStringLiteral("the memory file ") + a[0] + QStringLiteral(" was not loaded")};
 }
@@ -50,7 +52,7 @@ void runList(CliContext& ctx, const QStringList& a) {
     rx.ReadFilterBandwidths();
     rx.ApplyFilterBandwidths();
     MemoryTable table;
-    FetchAllChannels(rx, table);
+    if (!FetchAllChannels(rx, table).complete()) throw ReceiverSilent();
     for (int n = 0; n < MemoryTable::Size; ++n) ctx.out << MemoryListLine(n, table[n], rx.IfTable()) << '\n';
 }
 

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -88,10 +89,24 @@ void MemManWindow::build() {
         onSetRx();
     });
 
-    progress_ = new QProgressBar(this);
+    // One row under the list, the same height whatever it shows: the
+    // progress bar while a transfer runs, the window's notice otherwise
+    // (how far a transfer got, a refused action), so the panel and the
+    // buttons never move.
+    auto* row = new QWidget(this);
+    auto* stack = new QStackedLayout(row);
+    stack->setContentsMargins(0, 0, 0, 0);
+    notice_ = new QLabel(row);
+    notice_->setObjectName(QStringLiteral("lbl_notice"));
+    notice_->setStyleSheet(QStringLiteral("QLabel { color: #e08a00; font-weight: bold; }"));
+    progress_ = new QProgressBar(row);
     progress_->setObjectName(QStringLiteral("prg_mem"));
     progress_->setRange(0, MemoryTable::Size);
-    top->addWidget(progress_);
+    stack->addWidget(notice_);
+    stack->addWidget(progress_);
+    row->setFixedHeight(std::max(progress_->sizeHint().height(), notice_->sizeHint().height()));
+    stack_ = stack;
+    top->addWidget(row);
 
     // The edit panel: captions, spin buttons, value labels. The frequency
     // reads MHz,kHz.Hz from digit 7 (10 MHz) down to digit 0 (1 Hz).
@@ -201,7 +216,8 @@ void MemManWindow::wireSpin(SpinArrows* spin, std::function<void(int)> step) {
 
 void MemManWindow::startEmpty() {
     list_->clear();
-    progress_->hide();
+    showProgress(false);
+    notice_->clear();
     setEditingEnabled(false);
     for (QLabel* l : {lblMod_, lblBwi_, lblPbs_, lblSql_, lblScn_}) l->clear();
     for (QLabel* l : lblFrq_) l->clear();
@@ -249,15 +265,28 @@ void MemManWindow::ShowMemoryChannel(int n) {
     else list_->clearSelection();
 }
 
+void MemManWindow::showProgress(bool on) { stack_->setCurrentWidget(on ? static_cast<QWidget*>(progress_) : notice_); }
+
+void MemManWindow::showNotice(const QString& text) { notice_->setText(text); }
+
+QListWidgetItem* MemManWindow::lineItem(int n) const {
+    const MemoryTable& t = ctx_.memoryTable;
+    if (t.known(n)) return new QListWidgetItem(MemoryListLine(n, t[n], ctx_.rx.IfTable()));
+    // A channel not read or not loaded: marked, never its old contents.
+    auto* item = new QListWidgetItem(MemoryUnknownLine(n));
+    item->setForeground(QColor(128, 128, 128));
+    return item;
+}
+
 void MemManWindow::appendLine(int n) {
-    list_->addItem(MemoryListLine(n, ctx_.memoryTable[n], ctx_.rx.IfTable()));
+    list_->addItem(lineItem(n));
     progress_->setValue(n + 1);
 }
 
 void MemManWindow::replaceLine(int n) {
     if (n < list_->count()) {
         delete list_->takeItem(n);
-        list_->insertItem(n, MemoryListLine(n, ctx_.memoryTable[n], ctx_.rx.IfTable()));
+        list_->insertItem(n, lineItem(n));
     }
     ShowMemoryChannel(n);
 }
@@ -278,12 +307,19 @@ void MemManWindow::enterTransferring(const QString& second, const QString& third
     lblScn_->setText(QStringLiteral("mem"));
     for (QLabel* l : lblFrq_) l->clear();
     list_->clear();
+    notice_->clear();
     progress_->setValue(0);
-    progress_->show();
+    showProgress(true);
 }
 
 void MemManWindow::finishTransfer() {
-    progress_->hide();
+    // The channels the transfer did not reach get their lines too, marked
+    // unknown, so every line is its channel's.
+    for (int n = list_->count(); n < MemoryTable::Size; ++n) list_->addItem(lineItem(n));
+    showProgress(false);
+    // Fetch and Load come back before any closing message is shown.
+    cmdFetch_->setEnabled(true);
+    cmdLoad_->setEnabled(true);
     setEditingEnabled(true);
     ShowMemoryChannel(0);
 }
@@ -296,11 +332,13 @@ void MemManWindow::onFetch() {
     hooks.active = [this, id] { return runActive(id); };
     hooks.before = [this](int n) { lblCell_->setText(numtext::format(n, u"000")); };
     hooks.after = [this](int n) { appendLine(n); };
-    guardReceiver(ctx_.link, [&] { FetchAllChannels(ctx_.rx, ctx_.memoryTable, hooks); });
-    // Cut short by a silent receiver, the fetch ends as a complete one does:
-    // the channels read so far are listed, the others keep their entries.
+    MemoryFetchResult result;
+    guardReceiver(ctx_.link, [&] { result = FetchAllChannels(ctx_.rx, ctx_.memoryTable, hooks); });
+    // The main window's status line says it too, as for every action.
+    if (result.outcome == MemoryFetchResult::Silent) ctx_.link.reportSilent(QString());
     if (!runActive(id)) return;
     finishTransfer();
+    if (result.outcome == MemoryFetchResult::Silent) showNotice(memmsg::fetchCutShortText(result.fetched));
 }
 
 void MemManWindow::onChange() {
@@ -309,7 +347,9 @@ void MemManWindow::onChange() {
     DisableWhile off(this);
     const int n = edit_.CurrentCell;
     ctx_.memoryTable[n] = edit_.editedChannel();
-    guardReceiver(ctx_.link, [&] { WriteMemoryChannel(ctx_.rx, ctx_.memoryTable, n); });
+    // Once written, the channel holds what the table holds.
+    if (guardReceiver(ctx_.link, [&] { WriteMemoryChannel(ctx_.rx, ctx_.memoryTable, n); }))
+        ctx_.memoryTable.setKnown(n);
     replaceLine(n);
 }
 
@@ -325,8 +365,15 @@ void MemManWindow::onSetRx() {
     // The channel of the selected line, as the table holds it.
     const int row = list_->currentRow();
     const int n = (row >= 0 && list_->currentItem() && list_->currentItem()->isSelected()) ? row : edit_.CurrentCell;
+    if (refusedRecall(n)) return;
     DisableWhile off(this);
     guardReceiver(ctx_.link, [&] { RecallMemoryChannel(ctx_.rx, ctx_.memoryTable, n); });
+}
+
+bool MemManWindow::refusedRecall(int n) {
+    if (RecallableChannel(ctx_.memoryTable, n)) return false;
+    showNotice(memmsg::notRecallableText(n, ctx_.memoryTable.known(n)));
+    return true;
 }
 
 void MemManWindow::onDump() {
@@ -340,6 +387,7 @@ void MemManWindow::onDump() {
 }
 
 void MemManWindow::onVfoB() {
+    if (refusedRecall(edit_.CurrentCell)) return;
     if (!ctx_.prompter.confirm(QStringLiteral("Load VFO B"),
                                QStringLiteral("You want to load VFO B with the \ncontents of memory cell   ") + cellNumber()))
         return;
@@ -349,6 +397,7 @@ void MemManWindow::onVfoB() {
 }
 
 void MemManWindow::onSave() {
+    if (!ConfirmSavingUnknownChannels(ctx_.memoryTable, ctx_.prompter)) return;
     ctx_.files.current = FileKind::Memory;
     ctx_.files.setFolder(FileKind::Memory, kindFolder(ctx_.settings.DirPath, FileKind::Memory));
     saveCopy_ = MemorySaveCopy(ctx_.memoryTable);
@@ -377,11 +426,12 @@ void MemManWindow::loadFile(const QString& folder, const QString& name) {
     hooks.line = [this](int, const QString& cell) { lblCell_->setText(cell); };
     hooks.loaded = [this](int n) { appendLine(n); };
     hooks.finished = [this] { finishTransfer(); };
-    const bool answered =
-        guardReceiver(ctx_.link, [&] { LoadMemoryFile(folder, name, ctx_.rx, ctx_.memoryTable, ctx_.prompter, hooks); });
-    // A receiver that stopped answering ends the load as a short file does:
-    // the channels loaded so far are listed.
-    if (!answered && runActive(id)) finishTransfer();
+    MemoryLoadResult result;
+    guardReceiver(ctx_.link, [&] { result = LoadMemoryFile(folder, name, ctx_.rx, ctx_.memoryTable, ctx_.prompter, hooks); });
+    if (result.outcome == MemoryLoadResult::Silent) ctx_.link.reportSilent(QString());
+    if (!runActive(id)) return;
+    if (result.outcome == MemoryLoadResult::Silent) showNotice(memmsg::loadCutShortText(result.loaded));
+    else if (result.outcome == MemoryLoadResult::ShortFile) showNotice(memmsg::shortFileNotice(result.loaded));
 }
 
 void MemManWindow::onCancel() {

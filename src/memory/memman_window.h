@@ -17,6 +17,8 @@
 class AppContext;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
+class QStackedLayout;
 class QProgressBar;
 class QPushButton;
 class SpinArrows;
@@ -45,6 +47,12 @@ private:
     void setEditingEnabled(bool on);
     void enterTransferring(const QString& second, const QString& third);
     void finishTransfer();
+    void showProgress(bool on);
+    void showNotice(const QString& text);
+    QListWidgetItem* lineItem(int n) const;
+    // "Set Rx" and "Set vfo B" on a channel with nothing to send: told in
+    // the notice, and true.
+    bool refusedRecall(int n);
     void refreshPanel(bool digits = true);
     void markEdited(bool edited);
     void replaceLine(int n);
@@ -76,6 +84,8 @@ private:
 
     QListWidget* list_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    QLabel* notice_ = nullptr;  // lbl_notice, in the progress bar's row
+    QStackedLayout* stack_ = nullptr;
     QLabel* lblCell_ = nullptr;
     QLabel* lblMod_ = nullptr;
     QLabel* lblBwi_ = nullptr;

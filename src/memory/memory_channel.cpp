@@ -4,7 +4,21 @@
 #include "link/conversions.h"
 #include "link/tables.h"
 
+#include <algorithm>
 #include <cstdlib>
+
+void MemoryTable::forgetFrom(int n) {
+    for (int i = std::max(n, 0); i < Size; ++i) {
+        channels_[size_t(i)] = MemoryChannel{};
+        unknown_[size_t(i)] = true;
+    }
+}
+
+int MemoryTable::unknownCount() const { return int(std::count(unknown_.begin(), unknown_.end(), true)); }
+
+bool isEmptyChannel(const MemoryChannel& c) {
+    return !(c.FrequencyKhz >= 10.0 && c.FrequencyKhz <= 32016.0) || c.Mode < 1 || c.Mode > 7;
+}
 
 QString ScanFlagText(int flag) {
     switch (flag) {
@@ -46,3 +60,5 @@ QString MemoryListLine(int n, const MemoryChannel& c, const IfCaptions& ifTable)
     line += format(c.FrequencyKhz, u"  00000.000");
     return line;
 }
+
+QString MemoryUnknownLine(int n) { return numtext::format(n, u"  000") + QStringLiteral("  unknown"); }

@@ -21,20 +21,39 @@ struct MemoryChannel {
     bool operator==(const MemoryChannel&) const = default;
 };
 
-// Channels 0..99, living for the whole run.
+// Channels 0..99, living for the whole run. Each entry also says whether
+// it is known to hold what the receiver holds: a Fetch All or a Load that
+// stops part way leaves the channels it did not reach unknown.
 class MemoryTable {
 public:
     static constexpr int Size = 100;
     MemoryChannel& operator[](int n) { return channels_[n]; }
     const MemoryChannel& operator[](int n) const { return channels_[n]; }
-    void clear() { channels_.fill(MemoryChannel{}); }
+    // Every entry to zeros, and known.
+    void clear() {
+        channels_.fill(MemoryChannel{});
+        unknown_.fill(false);
+    }
     const std::array<MemoryChannel, Size>& channels() const { return channels_; }
+
+    bool known(int n) const { return n >= 0 && n < Size && !unknown_[size_t(n)]; }
+    void setKnown(int n, bool known = true) {
+        if (n >= 0 && n < Size) unknown_[size_t(n)] = !known;
+    }
+    // Channels n..99 become unknown; their entries are emptied, so nothing
+    // read before can pass for what the receiver holds now.
+    void forgetFrom(int n);
+    int unknownCount() const;
 
 private:
     std::array<MemoryChannel, Size> channels_{};
+    std::array<bool, Size> unknown_{};
 };
 
 inline bool validChannelNumber(int n) { return n >= 0 && n < MemoryTable::Size; }
+// A channel with nothing to tune to: no frequency in the tunable range
+// 10..32016 kHz (a channel never filled reads as 0) or no mode 1..7.
+bool isEmptyChannel(const MemoryChannel& c);
 // Modes 4 (Data) and 5 (CW) keep a BFO offset where the others keep a squelch.
 inline bool isBfoMode(int mode) { return mode == 4 || mode == 5; }
 
@@ -59,3 +78,5 @@ QString filterText(int filter, const IfCaptions& ifTable);
 // passband shift " +0.0k", squelch "  00   " or BFO " +0.0k ", scan "@@@@",
 // frequency "  00000.000". Pieces without a caption are blanks.
 QString MemoryListLine(int n, const MemoryChannel& c, const IfCaptions& ifTable);
+// The list line of a channel the program does not know: "  037  unknown".
+QString MemoryUnknownLine(int n);

@@ -22,13 +22,51 @@ QString loadedText(const QString& name) {
 QString shortFileText(int firstMissing) {
     return QStringLiteral("Unexpected end of file") + QStringLiteral("at memory cell ") + QString::number(firstMissing);
 }
+QString fetchCutShortText(int fetched) {
+    return QStringLiteral("Fetched %1 of %2 channels: the receiver stopped answering").arg(fetched).arg(MemoryTable::Size);
+}
+QString loadCutShortText(int loaded) {
+    return QStringLiteral("Loaded %1 of %2 channels: the receiver stopped answering").arg(loaded).arg(MemoryTable::Size);
+}
+QString shortFileNotice(int loaded) {
+    return QStringLiteral("Loaded %1 of %2 channels: the file ends there").arg(loaded).arg(MemoryTable::Size);
+}
+QString unknownFromText(int first) {
+    const QString from = numtext::format(first, u"000");
+    if (first >= MemoryTable::Size - 1) return QStringLiteral("Channel ") + from + QStringLiteral(" is unknown.");
+    return QStringLiteral("Channels ") + from + QStringLiteral(" to ") +
+           numtext::format(MemoryTable::Size - 1, u"000") + QStringLiteral(" are unknown.");
+}
+QString unknownSaveQuestion(int unknown) {
+    const bool one = unknown == 1;
+    return QStringLiteral("%1 of the %2 channels %3 unknown: the last fetch or load did not reach %4.\n"
+                          "%5\nYou want to save all the same ?")
+        .arg(unknown)
+        .arg(MemoryTable::Size)
+        .arg(one ? QStringLiteral("is") : QStringLiteral("are"))
+        .arg(one ? QStringLiteral("it") : QStringLiteral("them"))
+        .arg(one ? QStringLiteral("It is saved as an empty channel.") : QStringLiteral("They are saved as empty channels."));
+}
+QString notRecallableText(int n, bool known) {
+    const QString cell = numtext::format(n, u"000");
+    if (!known) return QStringLiteral("Channel ") + cell + QStringLiteral(" is unknown: fetch or load it first");
+    return QStringLiteral("Channel ") + cell + QStringLiteral(" is empty: nothing to tune to");
+}
 }  // namespace memmsg
 
 MemoryChannels MemorySaveCopy(const MemoryTable& table) {
     MemoryChannels copy = table.channels();
-    for (MemoryChannel& c : copy)
+    for (int n = 0; n < MemoryTable::Size; ++n) {
+        MemoryChannel& c = copy[size_t(n)];
+        if (!table.known(n)) c = MemoryChannel{};
         if (c.FrequencyKhz < 1) c.FrequencyKhz = 32016.0;
+    }
     return copy;
+}
+
+bool ConfirmSavingUnknownChannels(const MemoryTable& table, Prompter& prompter) {
+    const int unknown = table.unknownCount();
+    return unknown == 0 || prompter.confirm(memmsg::title(), memmsg::unknownSaveQuestion(unknown));
 }
 
 QString MemoryFileLine(int lineNumber, const MemoryChannel& c) {
@@ -163,27 +201,42 @@ MemoryLoadResult LoadMemoryFile(const QString& folder, const QString& name, Rece
     table.clear();
     if (hooks.begin) hooks.begin();
     int n = 0;
-    for (; n < MemoryTable::Size && n < file.lines.size() && active(); ++n) {
-        const QString& line = file.lines[n];
-        table[n] = ParseMemoryFileLine(line);
-        if (hooks.line) hooks.line(n, textfile::slice(line, 0, 3));
-        serve();
-        WriteMemoryChannel(rx, table, n, serve);
-        // One read after the channel: it is answered once the receiver has
-        // taken the channel's bytes. So the writes keep in step with the
-        // wire instead of piling up in the port's buffer (a whole file is
-        // some 19 s at 1200 baud, and a read behind it would time out), and
-        // a receiver that is not there stops the load instead of being told
-        // it now holds the file.
-        rx.link().ReadByte();
-        result.loaded = n + 1;
-        if (hooks.loaded && active()) hooks.loaded(n);
+    bool silent = false;
+    try {
+        for (; n < MemoryTable::Size && n < file.lines.size() && active(); ++n) {
+            const QString& line = file.lines[n];
+            table[n] = ParseMemoryFileLine(line);
+            if (hooks.line) hooks.line(n, textfile::slice(line, 0, 3));
+            serve();
+            WriteMemoryChannel(rx, table, n, serve);
+            // One read after the channel: it is answered once the receiver has
+            // taken the channel's bytes. So the writes keep in step with the
+            // wire instead of piling up in the port's buffer (a whole file is
+            // some 19 s at 1200 baud, and a read behind it would time out), and
+            // a receiver that is not there stops the load instead of being told
+            // it now holds the file.
+            rx.link().ReadByte();
+            result.loaded = n + 1;
+            if (hooks.loaded && active()) hooks.loaded(n);
+        }
+    } catch (const ReceiverSilent&) {
+        silent = true;
     }
+    // The channels not written (the one under way included) are unknown:
+    // the receiver keeps whatever they held, or part of the new channel.
+    table.forgetFrom(result.loaded);
     if (!active()) {
         result.outcome = MemoryLoadResult::Stopped;
         return result;
     }
     if (hooks.finished) hooks.finished();
+    if (silent) {
+        result.outcome = MemoryLoadResult::Silent;
+        prompter.tell(memmsg::title(),
+                      memmsg::loadCutShortText(result.loaded) + u'\n' + memmsg::unknownFromText(result.loaded),
+                      PromptIcon::Warning);
+        return result;
+    }
     if (result.loaded < MemoryTable::Size) {
         result.outcome = MemoryLoadResult::ShortFile;
         prompter.tell(memmsg::title(), memmsg::shortFileText(result.loaded), PromptIcon::Warning);

@@ -17,8 +17,12 @@ class Receiver;
 using MemoryChannels = std::array<MemoryChannel, MemoryTable::Size>;
 
 // The copy that saving works on: the table's channels, an empty channel's
-// frequency (below 1 kHz) turned into 32016.0 so it sorts last.
+// frequency (below 1 kHz) turned into 32016.0 so it sorts last. A channel
+// the table does not know is written as that empty channel.
 MemoryChannels MemorySaveCopy(const MemoryTable& table);
+// Before a table with unknown channels is saved: asks whether to save them
+// as empty channels, naming how many. True when there are none or on "Yes".
+bool ConfirmSavingUnknownChannels(const MemoryTable& table, Prompter& prompter);
 
 // One file line, and the channel read back from one.
 QString MemoryFileLine(int lineNumber, const MemoryChannel& c);
@@ -52,18 +56,22 @@ struct MemoryLoadHooks {
     std::function<void()> finished;                        // back to browsing, before the messages
 };
 
+// How far a Load got: channels 0 .. loaded - 1 are in the receiver.
 struct MemoryLoadResult {
-    enum Outcome { NotOpened, Stopped, Complete, ShortFile } outcome = NotOpened;
+    enum Outcome { NotOpened, Stopped, Complete, ShortFile, Silent } outcome = NotOpened;
     int loaded = 0;  // channels written
+    bool complete() const { return outcome == Complete; }
 };
 
 // Reads folder + name into the table (cleared first) and writes every
 // channel into the receiver, serving the event queue between the writes.
-// After each channel one read (0x71) waits until the receiver has taken it;
-// a silent receiver ends the load with ReceiverSilent.
+// After each channel one read (0x71) waits until the receiver has taken it.
 // A file that cannot be read is reported and changes nothing. A short file
-// is reported with the first channel it did not reach; those channels are
-// zero in the table and keep their old content in the receiver.
+// is reported with the first channel it did not reach. A receiver that
+// stops answering ends the load (outcome Silent), told with how far it got.
+// Channels not reached are unknown in the table (their old content stays
+// in the receiver, or half of a new one); the messages come after
+// finished().
 MemoryLoadResult LoadMemoryFile(const QString& folder, const QString& name, Receiver& rx,
                                 MemoryTable& table, Prompter& prompter,
                                 const MemoryLoadHooks& hooks = {});
@@ -74,4 +82,16 @@ inline QString title() { return QStringLiteral("Memory Management"); }
 QString savedText(const QString& name);
 QString loadedText(const QString& name);
 QString shortFileText(int firstMissing);
+// "Fetched 37 of 100 channels: the receiver stopped answering"
+QString fetchCutShortText(int fetched);
+// "Loaded 37 of 100 channels: the receiver stopped answering"
+QString loadCutShortText(int loaded);
+// "Loaded 99 of 100 channels: the file ends there"
+QString shortFileNotice(int loaded);
+// The second line of a cut-short transfer: which channels are now unknown.
+QString unknownFromText(int first);
+// Saving a table with unknown channels.
+QString unknownSaveQuestion(int unknown);
+// "Set Rx" or "Set vfo B" refused on channel n.
+QString notRecallableText(int n, bool known);
 }  // namespace memmsg

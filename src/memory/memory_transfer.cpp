@@ -57,6 +57,7 @@ void ReadMemoryChannel(Receiver& rx, MemoryTable& table, int n) {
 
     // The entry changes only once the whole channel has been read.
     table[n] = c;
+    table.setKnown(n);
 }
 
 void WriteMemoryChannel(Receiver& rx, const MemoryTable& table, int n, const std::function<void()>& between) {
@@ -113,10 +114,16 @@ void DumpToMemoryChannel(Receiver& rx, MemoryTable& table, int n) {
     c.SquelchByte = isBfoMode(c.Mode) ? memtext::storedByte(rx.ReadBfo()) : rx.ReadSquelch();
     sendAt(link, 1, memaddr::squelchAddress(n));
     link.writePair(c.SquelchByte);
+    table.setKnown(n);
 }
 
-void RecallMemoryChannel(Receiver& rx, const MemoryTable& table, int n) {
-    if (!validChannelNumber(n)) return;
+bool RecallableChannel(const MemoryTable& table, int n) {
+    return validChannelNumber(n) && table.known(n) && !isEmptyChannel(table[n]);
+}
+
+bool RecallMemoryChannel(Receiver& rx, const MemoryTable& table, int n) {
+    // An empty channel would tune the receiver to 0 kHz.
+    if (!RecallableChannel(table, n)) return false;
     ReceiverLink& link = rx.link();
     const MemoryChannel c = table[n];
 
@@ -140,10 +147,11 @@ void RecallMemoryChannel(Receiver& rx, const MemoryTable& table, int n) {
         link.runRoutine(4);
     }
     rx.RefreshStatus();
+    return true;
 }
 
-void LoadVfoBFromChannel(Receiver& rx, const MemoryTable& table, int n) {
-    if (!validChannelNumber(n)) return;
+bool LoadVfoBFromChannel(Receiver& rx, const MemoryTable& table, int n) {
+    if (!RecallableChannel(table, n)) return false;
     ReceiverLink& link = rx.link();
     const MemoryChannel c = table[n];
 
@@ -164,19 +172,28 @@ void LoadVfoBFromChannel(Receiver& rx, const MemoryTable& table, int n) {
     // Volume, bass, treble and RF gain step at fixed values.
     link.send({0x3A, 0x45, 0x32, 0x63, 0x3A, 0x48, 0x30, 0x6B, 0x3A, 0x49, 0x30, 0x66, 0x3A, 0x4A, 0x30, 0x61});
     rx.RefreshStatus();
+    return true;
 }
 
-int FetchAllChannels(Receiver& rx, MemoryTable& table, const MemoryFetchHooks& hooks) {
+MemoryFetchResult FetchAllChannels(Receiver& rx, MemoryTable& table, const MemoryFetchHooks& hooks) {
     auto active = [&] { return !hooks.active || hooks.active(); };
-    int read = 0;
-    for (int n = 0; n < MemoryTable::Size && active(); ++n) {
-        if (hooks.serve) hooks.serve();
-        else QCoreApplication::processEvents();
-        if (!active()) break;
-        if (hooks.before) hooks.before(n);
-        ReadMemoryChannel(rx, table, n);
-        ++read;
-        if (hooks.after && active()) hooks.after(n);
+    MemoryFetchResult result;
+    try {
+        for (int n = 0; n < MemoryTable::Size && active(); ++n) {
+            if (hooks.serve) hooks.serve();
+            else QCoreApplication::processEvents();
+            if (!active()) break;
+            if (hooks.before) hooks.before(n);
+            ReadMemoryChannel(rx, table, n);
+            result.fetched = n + 1;
+            if (hooks.after && active()) hooks.after(n);
+        }
+    } catch (const ReceiverSilent&) {
+        result.outcome = MemoryFetchResult::Silent;
     }
-    return read;
+    if (result.outcome == MemoryFetchResult::Complete && result.fetched < MemoryTable::Size)
+        result.outcome = MemoryFetchResult::Stopped;
+    // What was not read is not known, whatever the table held before.
+    table.forgetFrom(result.fetched);
+    return result;
 }

@@ -46,19 +46,32 @@ void EmptyMemoryChannel(Receiver& rx, MemoryTable& table, int n);
 // table's scan flag is cleared with it, so the list shows what the
 // receiver now holds.
 void DumpToMemoryChannel(Receiver& rx, MemoryTable& table, int n);
-// Tunes the receiver to the channel and applies its settings.
-void RecallMemoryChannel(Receiver& rx, const MemoryTable& table, int n);
-// Copies the channel into VFO B.
-void LoadVfoBFromChannel(Receiver& rx, const MemoryTable& table, int n);
+// Tunes the receiver to the channel and applies its settings. An empty
+// channel (isEmptyChannel) or one the table does not know is refused:
+// nothing is sent and the call returns false.
+bool RecallMemoryChannel(Receiver& rx, const MemoryTable& table, int n);
+// Copies the channel into VFO B; refused like RecallMemoryChannel.
+bool LoadVfoBFromChannel(Receiver& rx, const MemoryTable& table, int n);
+// Whether "Set Rx" and "Set vfo B" have something to send for channel n.
+bool RecallableChannel(const MemoryTable& table, int n);
 
 // "Fetch All": reads channels 0..99 in order while active() holds (checked
 // before each channel). serve runs the event queue before each channel;
 // before(n) runs before channel n is read and after(n) after it, the latter
-// only while active() still holds. Returns the number of channels read.
+// only while active() still holds.
 struct MemoryFetchHooks {
     std::function<bool()> active;
     std::function<void()> serve;
     std::function<void(int n)> before;
     std::function<void(int n)> after;
 };
-int FetchAllChannels(Receiver& rx, MemoryTable& table, const MemoryFetchHooks& hooks = {});
+
+// How far a Fetch All got. A fetch that stops before channel 99, by
+// active() or by a receiver that no longer answers, leaves the channels
+// from `fetched` on unknown in the table (MemoryTable::forgetFrom).
+struct MemoryFetchResult {
+    enum Outcome { Complete, Stopped, Silent } outcome = Complete;
+    int fetched = 0;  // channels read, 0 .. fetched - 1
+    bool complete() const { return outcome == Complete; }
+};
+MemoryFetchResult FetchAllChannels(Receiver& rx, MemoryTable& table, const MemoryFetchHooks& hooks = {});

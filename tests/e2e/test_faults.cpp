@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -141,6 +142,15 @@ TEST_P(WindowsUnderFault, MemoryFetchAll) {
             EXPECT_TRUE(buttonOf(w, b)->isEnabled()) << b;
         EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("prg_mem"))->isVisible());
         expectToldOnce(before);
+        // The window says how far the fetch got; unread channels are unknown.
+        const QString notice = w->findChild<QLabel*>(QStringLiteral("lbl_notice"))->text();
+        if (GetParam().silences) {
+            EXPECT_TRUE(notice.startsWith("Fetched ") && notice.endsWith(" of 100 channels: the receiver stopped answering"))
+                << qPrintable(notice);
+            EXPECT_GT(app().ctx.memoryTable.unknownCount(), 0);
+        } else {
+            EXPECT_EQ(notice, QString());
+        }
     }
     EXPECT_EQ(promptsSince(prompts), QStringList());
     delete w.data();
@@ -165,9 +175,14 @@ TEST_P(WindowsUnderFault, MemoryFileLoad) {
         for (const char* b : {"cmd_Fetch", "cmd_Load", "cmd_Change", "cmd_Save", "cmd_Cancel"})
             EXPECT_TRUE(buttonOf(w, b)->isEnabled()) << b;
         expectToldOnce(reports);
-        // A load cut short by the receiver says so once and claims nothing more.
+        // A load cut short by the receiver says how far it got and claims
+        // nothing more.
         if (GetParam().silences) {
-            EXPECT_EQ(promptsSince(prompts), QStringList());
+            const QStringList told = promptsSince(prompts);
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].startsWith("Memory Management: Loaded ")) << qPrintable(told[0]);
+            EXPECT_TRUE(told[0].contains(" of 100 channels: the receiver stopped answering\nChannel")) << qPrintable(told[0]);
+            EXPECT_GT(app().ctx.memoryTable.unknownCount(), 0);
         } else {
             EXPECT_LE(promptsSince(prompts).size(), 1) << qPrintable(promptsSince(prompts).join('\n'));
         }

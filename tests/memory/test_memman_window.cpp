@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QFile>
+#include <QLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -151,6 +153,117 @@ TEST_F(MemManTest, ASilentReceiverEndsTheFetchAndTheButtonsComeBack) {
     EXPECT_TRUE(get("cmd_Fetch")->isEnabled());
     EXPECT_TRUE(get("cmd_Load")->isEnabled());
     EXPECT_FALSE(get("prg_mem")->isVisible());
+    EXPECT_EQ(text("lbl_notice"), "Fetched 0 of 100 channels: the receiver stopped answering");
+    ASSERT_EQ(list()->count(), 100);
+    EXPECT_EQ(list()->item(0)->text(), "  000  unknown");
+}
+
+// A fetch the receiver stops answering part way through: the window says
+// how far it got, the channels not read are marked unknown (not shown with
+// what the table held before), and a save right after asks first and
+// writes them as empty channels.
+TEST_F(MemManTest, AFetchCutShortIsToldAndItsUnreadChannelsAreUnknown) {
+    fetch();  // every channel known, from an earlier fetch
+    const auto silenceAt37 = QObject::connect(list()->model(), &QAbstractItemModel::rowsInserted, w.get(),
+                                              [&](const QModelIndex&, int first) {
+                                                  if (first == 36) app.channel.setSilent(true);
+                                              });
+    QSignalSpy silent(&app.ctx.link, &ReceiverLink::receiverSilent);
+    click("cmd_Fetch");
+    EXPECT_EQ(silent.count(), 1);
+    EXPECT_EQ(text("lbl_notice"), "Fetched 37 of 100 channels: the receiver stopped answering");
+    EXPECT_TRUE(get("lbl_notice")->isVisible());
+    EXPECT_TRUE(app.prompter.prompts.isEmpty());
+    // The bytes end with channel 37's squelch address and its one
+    // unanswered read.
+    EXPECT_TRUE(app.takeSent().endsWith("51 3C 41 71"));
+    ASSERT_EQ(list()->count(), 100);
+    EXPECT_EQ(list()->item(5)->text(), "  005 Syn 6.0k +0.1k  33   incl  09650.000");
+    for (int n : {37, 60, 99}) EXPECT_EQ(list()->item(n)->text(), QStringLiteral("  %1  unknown").arg(n, 3, 10, QChar('0')));
+    EXPECT_EQ(app.ctx.memoryTable.unknownCount(), 63);
+    editingEnabled(true);
+
+    // Picked, an unknown channel shows nothing of its old contents, and
+    // "Set Rx" sends nothing.
+    app.channel.setSilent(false);
+    pickLine(99);
+    EXPECT_EQ(digits(), "00000000");
+    click("cmd_SetRx");
+    EXPECT_EQ(app.takeSent(), "");
+    EXPECT_EQ(text("lbl_notice"), "Channel 099 is unknown: fetch or load it first");
+
+    // Saving asks, naming how many; "No" writes nothing, "Yes" the file
+    // with an empty channel for each unknown one.
+    app.chooser.chooseSave(QStringLiteral("mem_cut.txt"));
+    app.prompter.answer(Answer::No);
+    click("cmd_Save");
+    ASSERT_EQ(app.prompter.prompts.size(), 1);
+    EXPECT_EQ(app.prompter.last().text,
+              "63 of the 100 channels are unknown: the last fetch or load did not reach them.\n"
+              "They are saved as empty channels.\nYou want to save all the same ?");
+    EXPECT_EQ(app.chooser.saved, 0);
+    EXPECT_FALSE(QFile::exists(app.path("MEM", "mem_cut.txt")));
+    app.prompter.answer(Answer::Yes);
+    click("cmd_Save");
+    const auto r = textfile::readLines(app.path("MEM", "mem_cut.txt"));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.lines.size(), 100);
+    EXPECT_EQ(r.lines[5], "005 2 3 003 050 0 09650.000");
+    EXPECT_EQ(r.lines[37], "037 0 0 000 000 0 32016.000");
+    EXPECT_EQ(r.lines[99], "099 0 0 000 000 0 32016.000");
+
+    // A fetch that runs through makes every channel known again.
+    QObject::disconnect(silenceAt37);
+    click("cmd_Fetch");
+    EXPECT_EQ(text("lbl_notice"), "");
+    EXPECT_EQ(app.ctx.memoryTable.unknownCount(), 0);
+    EXPECT_NEAR(app.ctx.memoryTable[99].FrequencyKhz, 21650.0, 0.01);
+}
+
+// The progress bar's row keeps its height whether it shows or not: the
+// panel and the buttons stay where they are during a transfer.
+TEST_F(MemManTest, TheButtonsDoNotMoveWhileTheProgressBarShows) {
+    QWidget* fetchButton = get("cmd_Fetch");
+    QWidget* cell = get("lbl_Cell");
+    const int buttonY = fetchButton->mapTo(w.get(), QPoint()).y();
+    const int cellY = cell->mapTo(w.get(), QPoint()).y();
+    int buttonDuring = -1, cellDuring = -1;
+    QObject::connect(list()->model(), &QAbstractItemModel::rowsInserted, w.get(), [&](const QModelIndex&, int first) {
+        if (first != 3) return;
+        EXPECT_TRUE(get("prg_mem")->isVisible());
+        w->layout()->activate();
+        buttonDuring = fetchButton->mapTo(w.get(), QPoint()).y();
+        cellDuring = cell->mapTo(w.get(), QPoint()).y();
+    });
+    click("cmd_Fetch");
+    EXPECT_EQ(buttonDuring, buttonY);
+    EXPECT_EQ(cellDuring, cellY);
+    w->layout()->activate();
+    EXPECT_EQ(fetchButton->mapTo(w.get(), QPoint()).y(), buttonY);
+}
+
+// "Set Rx" (and its double-click) and "Set vfo B" on an empty channel
+// would tune to 0 kHz: refused with a notice, nothing sent, no question.
+TEST_F(MemManTest, SetRxAndVfoBOnAnEmptyChannelAreRefusedInTheWindow) {
+    fetch();
+    ASSERT_EQ(app.ctx.memoryTable[50], MemoryChannel{});
+    pickLine(50);
+    click("cmd_SetRx");
+    EXPECT_EQ(app.takeSent(), "");
+    EXPECT_EQ(text("lbl_notice"), "Channel 050 is empty: nothing to tune to");
+    get<QLabel>("lbl_notice")->clear();
+    pickLine(50, true);
+    EXPECT_EQ(app.takeSent(), "");
+    EXPECT_EQ(text("lbl_notice"), "Channel 050 is empty: nothing to tune to");
+    click("cmd_VfoB");
+    EXPECT_EQ(app.takeSent(), "");
+    EXPECT_TRUE(app.prompter.prompts.isEmpty());
+    EXPECT_TRUE(w->isEnabled());
+
+    // A channel with a frequency still goes.
+    pickLine(12);
+    click("cmd_SetRx");
+    EXPECT_TRUE(app.takeSent().startsWith("50 34 4D 30 6C 24"));
 }
 
 TEST_F(MemManTest, ChangeRightAfterAPickWritesTheChannelBackUnchanged) {
@@ -317,16 +430,18 @@ TEST_F(MemManTest, AShortFileLoadsAndItsLastChannelIsStillShownAndEdited) {
     app.chooser.chooseOpen(QStringLiteral("MEM_99.TXT"));
     click("cmd_Load");
     EXPECT_EQ(during, (QStringList{"<<==", " Load", "ing   ", "Rx", "mem"}));
-    EXPECT_EQ(list()->count(), 99);
+    ASSERT_EQ(list()->count(), 100);
+    EXPECT_EQ(list()->item(99)->text(), "  099  unknown") << "the receiver keeps its old channel 99";
+    EXPECT_EQ(text("lbl_notice"), "Loaded 99 of 100 channels: the file ends there");
     ASSERT_EQ(app.prompter.prompts.size(), 2);
     EXPECT_EQ(app.prompter.prompts[0].text, "Unexpected end of fileat memory cell 99");
     EXPECT_EQ(app.prompter.prompts[1].text, "The file MEM_99.TXT is now\nloaded in the AR7030 memory\nand the program is updated");
     editingEnabled(true);
     EXPECT_EQ(text("lbl_Cell"), "000");
 
-    spin("spn_Cell", false);  // channel 99 has no line
+    spin("spn_Cell", false);  // channel 99, unknown
     EXPECT_EQ(text("lbl_Cell"), "099");
-    EXPECT_EQ(list()->selectedItems().size(), 0);
+    EXPECT_EQ(list()->currentRow(), 99);
     spin("spn_frq4", true);  // 00,010.000
     EXPECT_EQ(digits(), "00010000");
     spin("spn_mod", true);
@@ -336,7 +451,9 @@ TEST_F(MemManTest, AShortFileLoadsAndItsLastChannelIsStillShownAndEdited) {
     EXPECT_EQ(app.ctx.memoryTable[99].Mode, 1);
     EXPECT_EQ(app.ctx.memoryTable[99].FrequencyKhz, 10.0);
     EXPECT_TRUE(app.takeSent().startsWith("52 38 4C 11"));
-    EXPECT_EQ(list()->count(), 99);
+    EXPECT_TRUE(app.ctx.memoryTable.known(99)) << "written with Change, the channel is known";
+    EXPECT_EQ(list()->count(), 100);
+    EXPECT_EQ(list()->item(99)->text(), "  099  AM      +0.0k  00   incl  00010.000");
 }
 
 TEST_F(MemManTest, ASilentReceiverEndsALoadAndTheWindowGoesBackToBrowsing) {
@@ -350,11 +467,67 @@ TEST_F(MemManTest, ASilentReceiverEndsALoadAndTheWindowGoesBackToBrowsing) {
     app.chooser.chooseOpen(QStringLiteral("mem_s.txt"));
     click("cmd_Load");
     EXPECT_EQ(silent.count(), 1);
-    EXPECT_EQ(list()->count(), 5);
-    EXPECT_TRUE(app.prompter.prompts.isEmpty());
+    ASSERT_EQ(list()->count(), 100);
+    EXPECT_EQ(list()->item(4)->text(), "  004  AM 6.0k +0.0k  07   incl  06004.000");
+    EXPECT_EQ(list()->item(5)->text(), "  005  unknown");
+    // Told how far it got; nothing claims the file is in the receiver.
+    ASSERT_EQ(app.prompter.prompts.size(), 1);
+    EXPECT_EQ(app.prompter.last().text,
+              "Loaded 5 of 100 channels: the receiver stopped answering\nChannels 005 to 099 are unknown.");
+    EXPECT_EQ(text("lbl_notice"), "Loaded 5 of 100 channels: the receiver stopped answering");
     editingEnabled(true);
     EXPECT_TRUE(get("cmd_Load")->isEnabled());
     EXPECT_EQ(text("lbl_Cell"), "000");
+}
+
+namespace {
+// Notes, at each message, whether Fetch All and Load are enabled.
+class WatchingPrompter final : public Prompter {
+public:
+    ScriptedPrompter inner;
+    std::function<QString()> state;
+    QStringList seen;
+    Answer ask(const Prompt& p) override {
+        seen << state();
+        return inner.ask(p);
+    }
+    std::optional<QString> inputText(const QString& t, const QString& p, const QString& d) override {
+        return inner.inputText(t, p, d);
+    }
+};
+}  // namespace
+
+// The closing messages of a load come once Fetch All and Load are back.
+TEST(MemManMessages, FetchAndLoadAreEnabledBeforeTheClosingMessages) {
+    TestApp app;
+    WatchingPrompter prompter;
+    AppContext ctx(prompter, app.clock, app.chooser);
+    ctx.settings = app.ctx.settings;
+    ctx.link.setChannel(&app.channel);
+    ctx.link.setDelayWaiter([](int) { QCoreApplication::processEvents(); });
+    ctx.link.setTimeoutMs(200);
+    app.chooser.attach(&ctx.files, &app.dataFolder);
+    MemManWindow w(ctx);
+    w.show();
+    auto* fetch = w.findChild<QPushButton*>("cmd_Fetch");
+    auto* load = w.findChild<QPushButton*>("cmd_Load");
+    prompter.state = [&] {
+        return QStringLiteral("%1 %2").arg(fetch->isEnabled() ? "fetch" : "-", load->isEnabled() ? "load" : "-");
+    };
+    QStringList full, cut;
+    for (int i = 0; i < 100; ++i) full << MemoryFileLine(i, {6000.0 + i, 1, 3, 0, 10, 0});
+    ASSERT_TRUE(textfile::writeLines(app.path("MEM", "mem_full.txt"), full));
+    ASSERT_TRUE(textfile::writeLines(app.path("MEM", "mem_half.txt"), full.mid(0, 50)));
+    const struct {
+        const char* file;
+        int messages;
+    } cases[] = {{"mem_full.txt", 1}, {"mem_half.txt", 2}};
+    for (const auto& c : cases) {
+        prompter.seen.clear();
+        app.chooser.chooseOpen(QLatin1String(c.file));
+        QTest::mouseClick(load, Qt::LeftButton);
+        EXPECT_EQ(prompter.seen, QStringList(c.messages, QStringLiteral("fetch load"))) << c.file;
+    }
 }
 
 namespace {

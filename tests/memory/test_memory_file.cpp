@@ -264,8 +264,63 @@ TEST_F(MemoryFiles, EachLoadedChannelIsFollowedByOneReadAndASilentReceiverStopsT
 
     app.prompter.clear();
     app.channel.setSilent(true);
-    EXPECT_THROW(LoadMemoryFile(folder(), "mem_two.txt", app.ctx.rx, table, app.prompter), ReceiverSilent);
-    EXPECT_TRUE(app.prompter.prompts.isEmpty()) << "no message says the file is loaded";
-    EXPECT_EQ(table[0].FrequencyKhz, 6070.0);
-    EXPECT_EQ(table[1], MemoryChannel{});
+    int finished = 0;
+    MemoryLoadHooks hooks;
+    hooks.finished = [&] {
+        ++finished;
+        EXPECT_TRUE(app.prompter.prompts.isEmpty()) << "back to browsing before the message";
+    };
+    const MemoryLoadResult r = LoadMemoryFile(folder(), "mem_two.txt", app.ctx.rx, table, app.prompter, hooks);
+    EXPECT_EQ(r.outcome, MemoryLoadResult::Silent);
+    EXPECT_EQ(r.loaded, 0);
+    EXPECT_EQ(finished, 1);
+    // Told how far it got, and no message says the file is loaded.
+    ASSERT_EQ(app.prompter.prompts.size(), 1);
+    EXPECT_EQ(app.prompter.last().title, "Memory Management");
+    EXPECT_EQ(app.prompter.last().text,
+              "Loaded 0 of 100 channels: the receiver stopped answering\nChannels 000 to 099 are unknown.");
+    EXPECT_EQ(app.prompter.last().icon, PromptIcon::Warning);
+    // Channel 0's bytes went out but were never confirmed: it is unknown
+    // with all after it, and holds nothing that could pass for it.
+    EXPECT_EQ(table.unknownCount(), 100);
+    EXPECT_EQ(table[0], MemoryChannel{});
+}
+
+// A table with unknown channels: saving asks first, naming how many, and
+// writes each as the file's empty channel; "No" writes nothing.
+TEST_F(MemoryFiles, UnknownChannelsAreAskedAboutAndSavedAsEmptyChannels) {
+    for (int n = 0; n < 100; ++n) table[n] = {6000.0 + n, 1, 3, 0, 10, 0};
+    EXPECT_TRUE(ConfirmSavingUnknownChannels(table, app.prompter));
+    EXPECT_TRUE(app.prompter.prompts.isEmpty()) << "a table wholly known is saved without a question";
+
+    table.forgetFrom(37);
+    const struct {
+        Answer answer;
+        bool saves;
+    } cases[] = {{Answer::No, false}, {Answer::Cancel, false}, {Answer::Yes, true}};
+    for (const auto& c : cases) {
+        app.prompter.clear();
+        app.prompter.answer(c.answer);
+        EXPECT_EQ(ConfirmSavingUnknownChannels(table, app.prompter), c.saves);
+        ASSERT_EQ(app.prompter.prompts.size(), 1);
+        EXPECT_EQ(app.prompter.last().title, "Memory Management");
+        EXPECT_EQ(app.prompter.last().text,
+                  "63 of the 100 channels are unknown: the last fetch or load did not reach them.\n"
+                  "They are saved as empty channels.\nYou want to save all the same ?");
+        EXPECT_EQ(app.prompter.last().icon, PromptIcon::Question);
+    }
+    table.forgetFrom(99);
+    for (int n = 37; n < 99; ++n) table.setKnown(n);
+    app.prompter.clear();
+    ConfirmSavingUnknownChannels(table, app.prompter);
+    EXPECT_TRUE(app.prompter.last().text.startsWith("1 of the 100 channels is unknown: the last fetch or load did not reach it.\nIt is saved as an empty channel.\n"))
+        << qPrintable(app.prompter.last().text);
+
+    table.forgetFrom(37);
+    ASSERT_TRUE(SaveMemoryFile(folder(), "mem_u.txt", MemorySaveCopy(table), app.prompter));
+    const QStringList lines = readBack("mem_u.txt");
+    ASSERT_EQ(lines.size(), 100);
+    EXPECT_EQ(lines[36], "036 1 3 000 010 0 06036.000");
+    EXPECT_EQ(lines[37], "037 0 0 000 000 0 32016.000");
+    EXPECT_EQ(lines[99], "099 0 0 000 000 0 32016.000");
 }

@@ -57,7 +57,7 @@ TEST_F(MemoryPty, FetchAndWriteOverTheSerialPort) {
     FrontPanel panel;
     Receiver rx(link, panel);
     MemoryTable table;
-    EXPECT_EQ(FetchAllChannels(rx, table), 100);
+    EXPECT_EQ(FetchAllChannels(rx, table).fetched, 100);
     EXPECT_NEAR(table[5].FrequencyKhz, 9650.0, 0.01);
     EXPECT_EQ(table[5].Mode, 2);
     EXPECT_EQ(table[9].ScanFlag, 1);

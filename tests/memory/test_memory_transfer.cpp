@@ -180,8 +180,10 @@ TEST_F(MemoryTransfer, DumpStoresTheReceiverStateAndClearsTheScanFlag) {
 }
 
 TEST_F(MemoryTransfer, FetchAllReadsTheSimulatorsChannelsAndStopsWhenAsked) {
-    const int read = FetchAllChannels(rx(), table);
-    EXPECT_EQ(read, 100);
+    const MemoryFetchResult read = FetchAllChannels(rx(), table);
+    EXPECT_EQ(read.outcome, MemoryFetchResult::Complete);
+    EXPECT_EQ(read.fetched, 100);
+    EXPECT_EQ(table.unknownCount(), 0);
     EXPECT_NEAR(table[5].FrequencyKhz, 9650.0, 0.01);
     EXPECT_EQ(table[5].Mode, 2);
     EXPECT_EQ(table[5].PbsByte, 3);
@@ -201,14 +203,48 @@ TEST_F(MemoryTransfer, FetchAllReadsTheSimulatorsChannelsAndStopsWhenAsked) {
         after << n;
         if (n == 3) active = false;
     };
-    EXPECT_EQ(FetchAllChannels(rx(), other, hooks), 4);
+    other[50] = {7000.0, 1, 1, 0, 0, 0};
+    const MemoryFetchResult stopped = FetchAllChannels(rx(), other, hooks);
+    EXPECT_EQ(stopped.outcome, MemoryFetchResult::Stopped);
+    EXPECT_EQ(stopped.fetched, 4);
     EXPECT_EQ(after, (QList<int>{0, 1, 2, 3}));
     EXPECT_EQ(other[4], MemoryChannel{});
+    EXPECT_TRUE(other.known(3));
+    EXPECT_FALSE(other.known(4));
+    EXPECT_EQ(other[50], MemoryChannel{}) << "an entry from before is not left standing as if read";
+    EXPECT_EQ(other.unknownCount(), 96);
 }
 
-TEST_F(MemoryTransfer, SilentReceiverEndsFetchWithoutChangingTheChannel) {
-    table[0] = {1234.0, 1, 1, 0, 0, 0};
-    app.channel.setSilent(true);
-    EXPECT_THROW(FetchAllChannels(rx(), table), ReceiverSilent);
-    EXPECT_EQ(table[0].FrequencyKhz, 1234.0);
+// A receiver that stops answering part way: the fetch says how far it got,
+// the channel under way keeps nothing half read, and every channel from it
+// on is unknown, whatever the table held before.
+TEST_F(MemoryTransfer, SilentReceiverEndsFetchAndSaysHowFarItGot) {
+    const struct {
+        int silentFrom;  // the channel whose first read goes unanswered
+    } cases[] = {{0}, {37}, {99}};
+    for (const auto& c : cases) {
+        MemoryTable t;
+        for (int n = 0; n < MemoryTable::Size; ++n) t[n] = {1234.0 + n, 1, 1, 0, 0, 0};
+        app.channel.setSilent(false);
+        MemoryFetchHooks hooks;
+        hooks.before = [&](int n) {
+            if (n == c.silentFrom) app.channel.setSilent(true);
+        };
+        app.takeSent();
+        const MemoryFetchResult r = FetchAllChannels(rx(), t, hooks);
+        EXPECT_EQ(r.outcome, MemoryFetchResult::Silent) << c.silentFrom;
+        EXPECT_EQ(r.fetched, c.silentFrom);
+        EXPECT_FALSE(r.complete());
+        EXPECT_EQ(t.unknownCount(), MemoryTable::Size - c.silentFrom);
+        for (int n = 0; n < MemoryTable::Size; ++n) {
+            EXPECT_EQ(t.known(n), n < c.silentFrom) << n;
+            if (n >= c.silentFrom) EXPECT_EQ(t[n], MemoryChannel{}) << n;
+        }
+        // The last bytes: the squelch address of the silent channel and its
+        // one unanswered read; nothing is sent after it.
+        const QString sent = app.takeSent();
+        const QString squelch = testhex::text(memaddr::addressing(1, memaddr::squelchAddress(c.silentFrom)));
+        EXPECT_TRUE(sent.endsWith(squelch + " 71")) << qPrintable(sent.right(40));
+    }
+    app.channel.setSilent(false);
 }
