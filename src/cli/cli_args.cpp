@@ -1,29 +1,27 @@
 #include "cli/cli_command.h"
-#include "common/numtext.h"
-#include "link/receiver.h"
-#include "link/serial_channel.h"
+#include "common/prompter.h"
+#include "common/text_file.h"
 
-double cliFrequency(const QString& text) {
-    bool ok = false;
-    double v = text.toDouble(&ok);
-    if (!ok) v = numtext::leadingNumber(text);
-    if (!Receiver::InTunableRange(v)) throw CliError{QStringLiteral("Freqyency outside range")};
-    return v;
+#include <QFileInfo>
+
+commands::CommandTable cliCommandTable() {
+    commands::CommandTable t;
+    commands::addReceiverCommands(t);
+    addStationCommands(t);
+    addSpectrumCommands(t);
+    addTrackingCommands(t);
+    addMemoryCommands(t);
+    addTimersCommands(t);
+    addServeCommands(t);
+    return t;
 }
 
-int cliInteger(const QString& text, int low, int high, const QString& what) {
-    bool ok = false;
-    int v = text.toInt(&ok);
-    if (!ok || v < low || v > high)
-        throw CliError{QStringLiteral("%1 takes a whole number from %2 to %3").arg(what).arg(low).arg(high)};
-    return v;
-}
-
-void cliExpectArgs(const QStringList& args, int min, int max, const QString& usage) {
-    if (args.size() < min || (max >= 0 && args.size() > max))
-        throw CliError{QStringLiteral("usage: ") + usage};
-}
-
-QString SerialChannel_devicesHint() {
-    return QStringLiteral("%1 to %2").arg(SerialChannel::deviceForPort(1), SerialChannel::deviceForPort(4));
+void refuseToReplace(const QString& path, bool replace, Prompter& prompter, const QString& what) {
+    if (replace) return;
+    const QFileInfo info(path);
+    // Names are found without regard to case, as the savers find them.
+    if (!textfile::findInFolder(info.absolutePath() + QLatin1Char('/'), info.fileName())) return;
+    prompter.tell(QStringLiteral("Save File"), QStringLiteral("File save action aborted"));
+    throw commands::CommandFailed{
+        QStringLiteral("%1 %2 exists; give --replace to replace it").arg(what, path)};
 }

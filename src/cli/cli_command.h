@@ -1,54 +1,27 @@
 #pragma once
-// The command table of lumivale-ctl. Each subsystem adds its commands in a
-// file of its own (commands_<name>.cpp) through one add function.
+// lumivale-ctl's own entries of the command table: the commands that need a
+// subsystem core (files, sweeps, the receiver's clock and memory). Each
+// subsystem adds its entries in a file of its own (commands_<name>.cpp)
+// through one add function; the receiver commands come from link/.
+
+#include "link/command_table.h"
 
 #include <QString>
-#include <QStringList>
-#include <QTextStream>
-#include <functional>
-#include <vector>
 
-class Receiver;
-class ScriptedPrompter;
-class Clock;
-
-// What a command can use. The receiver is opened on first use, so commands
-// that read only files work without one.
-struct CliContext {
-    QTextStream& out;
-    QTextStream& err;
-    std::function<Receiver&()> receiver;
-    ScriptedPrompter& prompter;  // messages of the cores end up on err
-    const Clock& clock;
-    double ltUtc = 0;            // local time minus UTC, hours
-};
-
-// Thrown by a command for a usage or input error; main prints it and exits 1.
-struct CliError {
-    QString message;
-};
-
-struct CliCommand {
-    QString name;
-    QString usage;  // "tune KHZ"
-    QString help;   // one line
-    std::function<void(CliContext&, const QStringList& args)> run;
-};
-
-using CliCommands = std::vector<CliCommand>;
+class Prompter;
 
 // One per subsystem.
-void addLinkCommands(CliCommands& commands);
-void addStationCommands(CliCommands& commands);
-void addSpectrumCommands(CliCommands& commands);
-void addSettingsCommands(CliCommands& commands);
-void addTrackingCommands(CliCommands& commands);
-void addMemoryCommands(CliCommands& commands);
-void addTimersCommands(CliCommands& commands);
-void addServeCommands(CliCommands& commands);
+void addStationCommands(commands::CommandTable& table);
+void addSpectrumCommands(commands::CommandTable& table);
+void addTrackingCommands(commands::CommandTable& table);
+void addMemoryCommands(commands::CommandTable& table);
+void addTimersCommands(commands::CommandTable& table);
+void addServeCommands(commands::CommandTable& table);
 
-// Argument helpers: a frequency in the tunable range, else the system's
-// range message as a CliError; a whole number within bounds.
-double cliFrequency(const QString& text);
-int cliInteger(const QString& text, int low, int high, const QString& what);
-void cliExpectArgs(const QStringList& args, int min, int max, const QString& usage);
+// The whole table of lumivale-ctl: the receiver commands and the above.
+commands::CommandTable cliCommandTable();
+
+// Before a command writes `path`: an existing file is replaced only with
+// --replace. Without it the saver's own refusal is shown and the command
+// fails before it sends a byte.
+void refuseToReplace(const QString& path, bool replace, Prompter& prompter, const QString& what);

@@ -4,48 +4,62 @@
 #include "common/prompter.h"
 #include "common/text_file.h"
 #include "link/receiver.h"
+#include "link/tables.h"
 #include "memory/memory_file.h"
 #include "memory/memory_transfer.h"
 
 #include <QFileInfo>
+#include <cmath>
+
+using namespace commands;
 
 namespace {
-
-const char* const kFetchUsage = "mem-fetch FILE [--replace]";
-const char* const kLoadUsage = "mem-load FILE";
-const char* const kListUsage = "mem-list";
 
 QString folderOf(const QFileInfo& info) { return info.absolutePath() + QLatin1Char('/'); }
 
 // As "Fetch All" followed by "Save As": an existing file is replaced only
-// with --replace (the answer to the replace question).
-void runFetch(CliContext& ctx, const QStringList& a) {
-    cliExpectArgs(a, 1, 2, kFetchUsage);
-    const bool replace = a.size() == 2;
-    if (replace && a[1] != QLatin1String("--replace")) throw CliError{QStringLiteral("usage: ") + kFetchUsage};
-    const QFileInfo info(a[0]);
+// with --replace (the answer to the replace question); without it nothing
+// is fetched.
+void runFetch(CommandContext& ctx, const Args& a, Reply&) {
+    const QString path = a.text("FILE");
+    const bool replace = a.has("--replace");
+    refuseToReplace(path, replace, ctx.prompter, QStringLiteral("the memory file"));
+    const QFileInfo info(path);
     MemoryTable table;
     // A fetch cut short writes no file.
     if (!FetchAllChannels(ctx.receiver(), table).complete()) throw ReceiverSilent();
-    if (replace && textfile::findInFolder(folderOf(info), info.fileName())) ctx.prompter.answer(Answer::Yes);
+    // --replace is the answer to the saver's replace question.
+    if (replace && textfile::findInFolder(folderOf(info), info.fileName())) {
+        if (auto* scripted = dynamic_cast<ScriptedPrompter*>(&ctx.prompter)) scripted->answer(Answer::Yes);
+    }
     if (!SaveMemoryFile(folderOf(info), info.fileName(), MemorySaveCopy(table), ctx.prompter))
-        throw CliError{QStringLiteral("the memory file ") + a[0] + QStringLiteral(" was not written")};
+        throw CommandFailed{QStringLiteral("the memory file ") + path + QStringLiteral(" was not written")};
 }
 
-// As "Load": every line written into its channel; a short file is reported
-// with the first channel it did not reach.
-void runLoad(CliContext& ctx, const QStringList& a) {
-    cliExpectArgs(a, 1, 1, kLoadUsage);
-    const QFileInfo info(a[0]);
+// As "Load": every line written into its channel. A short file is reported
+// with the first channel it did not reach, and the command fails: the
+// channels after it keep their old content.
+void runLoad(CommandContext& ctx, const Args& a, Reply&) {
+    const QString path = a.text("FILE");
+    const QFileInfo info(path);
     MemoryTable table;
     const MemoryLoadResult r = LoadMemoryFile(folderOf(info), info.fileName(), ctx.receiver(), table, ctx.prompter);
-    if (r.outcome == MemoryLoadResult::Silent) throw ReceiverSilent();
-    if (r.outcome == MemoryLoadResult::NotOpened)
-        throw CliError{QStringLiteral("the memory file ") + a[0] + QStringLiteral(" was not loaded")};
+    switch (r.outcome) {
+    case MemoryLoadResult::Complete: return;
+    case MemoryLoadResult::Silent: throw ReceiverSilent();
+    case MemoryLoadResult::NotOpened:
+        throw CommandFailed{QStringLiteral("the memory file ") + path + QStringLiteral(" was not loaded")};
+    case MemoryLoadResult::ShortFile:
+        throw CommandFailed{QStringLiteral("the memory file %1 holds %2 of the %3 channels; only those were written")
+                                .arg(path)
+                                .arg(r.loaded)
+                                .arg(MemoryTable::Size)};
+    case MemoryLoadResult::Stopped:
+        throw CommandFailed{QStringLiteral("the load of %1 stopped after %2 channels").arg(path).arg(r.loaded)};
+    }
 }
 
-void runList(CliContext& ctx, const QStringList& a) {
-    cliExpectArgs(a, 0, 0, kListUsage);
+void runList(CommandContext& ctx, const Args&, Reply& reply) {
     Receiver& rx = ctx.receiver();
     // The filter captions are the receiver's own bandwidths, as in the
     // desktop after its start.
@@ -53,14 +67,40 @@ void runList(CliContext& ctx, const QStringList& a) {
     rx.ApplyFilterBandwidths();
     MemoryTable table;
     if (!FetchAllChannels(rx, table).complete()) throw ReceiverSilent();
-    for (int n = 0; n < MemoryTable::Size; ++n) ctx.out << MemoryListLine(n, table[n], rx.IfTable()) << '\n';
+    for (int n = 0; n < MemoryTable::Size; ++n) {
+        const MemoryChannel& ch = table[n];
+        reply.add(Record{MemoryListLine(n, ch, rx.IfTable()),
+                         QJsonObject{{"channel", n},
+                                     {"freq", std::round(ch.FrequencyKhz * 1000.0) / 1000.0},
+                                     {"mode", tables::ModeName(ch.Mode)},
+                                     {"filter", ch.Filter},
+                                     {"pbs_byte", ch.PbsByte},
+                                     {"squelch_byte", ch.SquelchByte},
+                                     {"scan_excluded", ch.ScanFlag == 1}}});
+    }
 }
 
 }  // namespace
 
-void addMemoryCommands(CliCommands& c) {
-    c.push_back({"mem-fetch", kFetchUsage,
-                 "read the 100 memory channels and write them as a memory file", runFetch});
-    c.push_back({"mem-load", kLoadUsage, "write a memory file into the receiver's memory channels", runLoad});
-    c.push_back({"mem-list", kListUsage, "read the 100 memory channels and print their list lines", runList});
+void addMemoryCommands(CommandTable& t) {
+    {
+        Command c{"mem-fetch", "read the 100 memory channels and write them as a memory file"};
+        c.args = {textArg("FILE"), flagArg("--replace")};
+        c.reads = true;
+        c.run = runFetch;
+        t.add(std::move(c));
+    }
+    {
+        Command c{"mem-load", "write a memory file into the receiver's memory channels"};
+        c.args = {textArg("FILE")};
+        c.reads = true;
+        c.run = runLoad;
+        t.add(std::move(c));
+    }
+    {
+        Command c{"mem-list", "read the 100 memory channels and print their list lines"};
+        c.reads = true;
+        c.run = runList;
+        t.add(std::move(c));
+    }
 }

@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+using namespace commands;
+
 namespace {
 
 // SIGINT and SIGTERM write a byte into this pair; the event loop sees it
@@ -22,17 +24,31 @@ extern "C" void onStopSignal(int) {
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &b, 1);
 }
 
-void serve(CliContext& ctx, const QStringList& a) {
-    cliExpectArgs(a, 0, 1, "serve [ADDR:]PORT");
+// [ADDR:]PORT, checked with the command line.
+ArgSpec addressArg() {
+    ArgSpec a{QStringLiteral("[ADDR:]PORT"), QStringLiteral("a port, ADDR:PORT or [ADDR]:PORT"),
+              [](const QString& w) -> std::optional<ArgValue> {
+                  rigctl::ListenAddress at;
+                  QString error;
+                  if (!rigctl::parseListenAddress(w, &at, &error)) return std::nullopt;
+                  return ArgValue{w, 0, -1};
+              }};
+    a.optional = true;
+    return a;
+}
+
+void serve(CommandContext& ctx, const Args& a, Reply& reply) {
     rigctl::ListenAddress at;
     QString error;
-    if (!a.isEmpty() && !rigctl::parseListenAddress(a[0], &at, &error)) throw CliError{error};
+    if (a.has("[ADDR:]PORT") && !rigctl::parseListenAddress(a.text("[ADDR:]PORT"), &at, &error))
+        throw CommandFailed{error};
 
     Receiver& rx = ctx.receiver();
     rigctl::RigServer server(rx);
-    if (!server.listen(at, &error)) throw CliError{error};
+    if (!server.listen(at, &error)) throw CommandFailed{error};
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) throw CliError{QStringLiteral("cannot watch for signals")};
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        throw CommandFailed{QStringLiteral("cannot watch for signals")};
     QSocketNotifier stop(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&stop, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
     struct sigaction sa {};
@@ -42,8 +58,8 @@ void serve(CliContext& ctx, const QStringList& a) {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
 
-    ctx.out << "Serving rigctld on " << server.addressText() << '\n';
-    ctx.out.flush();
+    reply.add(Record{QStringLiteral("Serving rigctld on ") + server.addressText(),
+                     QJsonObject{{"serving", server.addressText()}}});
     QCoreApplication::exec();
 
     signal(SIGINT, SIG_DFL);
@@ -51,13 +67,17 @@ void serve(CliContext& ctx, const QStringList& a) {
     server.close();
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);
-    ctx.out << "Stopped serving\n";
+    reply.add(Record{QStringLiteral("Stopped serving"), QJsonObject{{"stopped", true}}});
 }
 
 }  // namespace
 
-void addServeCommands(CliCommands& c) {
-    c.push_back({"serve", "serve [ADDR:]PORT",
-                 "serve the receiver to rigctld clients (rigctl -m 2) on ADDR:PORT, 127.0.0.1:4532 by default",
-                 serve});
+void addServeCommands(CommandTable& t) {
+    Command c{"serve", "serve the receiver to rigctld clients (rigctl -m 2) on ADDR:PORT, 127.0.0.1:4532 by default"};
+    c.args = {addressArg()};
+    // Not one action: the server runs each request as one action of its own
+    // through the receiver gate, for as long as it serves.
+    c.usesReceiver = false;
+    c.run = serve;
+    t.add(std::move(c));
 }

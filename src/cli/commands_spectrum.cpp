@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "common/numtext.h"
 #include "common/prompter.h"
+#include "common/text_file.h"
 #include "link/receiver.h"
 #include "spectrum/spectrum_file.h"
 #include "spectrum/sweep.h"
@@ -11,17 +12,29 @@
 #include <QFileInfo>
 #include <cmath>
 
+using namespace commands;
+
 namespace {
 
-const char* const kScanUsage = "scan LOW HIGH STEP [DELAY] FILE";
+spectrum::LimitsEntry limitsOf(const Args& a) {
+    return {a.text("LOW"), a.text("HIGH"), a.text("STEP"), a.has("DELAY") ? a.text("DELAY") : QStringLiteral("1")};
+}
 
-void runScan(CliContext& ctx, const QStringList& a) {
-    cliExpectArgs(a, 4, 5, kScanUsage);
-    const spectrum::LimitsEntry entry{a[0], a[1], a[2], a.size() == 5 ? a[3] : QStringLiteral("1")};
-    const QString file = a.last();
-
+// The limits as the limits dialog takes them: LOW below HIGH, at most
+// MaxSpan steps between them.
+void checkLimits(const Args& a) {
     spectrum::SweepState s;
-    if (!spectrum::takeLimits(s, entry)) throw CliError{QStringLiteral("Input ERROR")};
+    if (!spectrum::takeLimits(s, limitsOf(a)))
+        throw UsageError{
+            QStringLiteral("scan takes LOW below HIGH, a STEP above 0 and at most %1 steps from LOW to HIGH")
+                .arg(spectrum::MaxSpan)};
+}
+
+void runScan(CommandContext& ctx, const Args& a, Reply& reply) {
+    const QString file = a.text("FILE");
+    refuseToReplace(file, a.has("--replace"), ctx.prompter, QStringLiteral("the spectrum file"));
+    spectrum::SweepState s;
+    spectrum::takeLimits(s, limitsOf(a));
 
     // The date label of a new sweep: the UTC minute of its start.
     const QDateTime utc = ctx.clock.now().addSecs(qint64(std::llround(-ctx.ltUtc * 3600.0)));
@@ -30,26 +43,40 @@ void runScan(CliContext& ctx, const QStringList& a) {
     Receiver& rx = ctx.receiver();
     // The levels are corrected for the RF gain step; the desktop knows it
     // from its status refresh, here it is read first.
-    if (const int step = rx.ReadRfGain(); step >= 0 && step <= 5) rx.panel().RfGainStep = step;
+    if (const int step = rx.ReadRfGain(); Receiver::ValidRfGain(step)) rx.panel().RfGainStep = step;
     s.SpectrumClosed = false;
     spectrum::SweepHooks hooks{{}, [&](double kHz, float level) {
-                                   ctx.out << numtext::frequencyText(kHz) << ' '
-                                           << numtext::format(spectrum::keptLevel(level), u"0.0") << '\n';
-                                   ctx.out.flush();
+                                   const QString f = numtext::frequencyText(kHz);
+                                   const QString l = numtext::format(spectrum::keptLevel(level), u"0.0");
+                                   reply.add(Record{f + u' ' + l, QJsonObject{{"freq", f.toDouble()},
+                                                                              {"signal", l.toDouble()}}});
                                }};
     spectrum::runSweep(s, rx, hooks);
 
     const QFileInfo info(file);
+    if (a.has("--replace") && textfile::findInFolder(info.absolutePath() + QLatin1Char('/'), info.fileName())) {
+        // --replace is the answer to the saver's replace question.
+        if (auto* scripted = dynamic_cast<ScriptedPrompter*>(&ctx.prompter)) scripted->answer(Answer::Yes);
+    }
     if (!spectrum::SaveSpectrumFile(info.absolutePath() + QLatin1Char('/'), info.fileName(), dateLabel, s,
                                     ctx.prompter))
-        throw CliError{QStringLiteral("the spectrum file ") + file + QStringLiteral(" was not written")};
+        throw CommandFailed{QStringLiteral("the spectrum file ") + file + QStringLiteral(" was not written")};
 }
 
 }  // namespace
 
-void addSpectrumCommands(CliCommands& c) {
-    c.push_back({"scan", kScanUsage,
-                 "sweep LOW to HIGH kHz in STEP kHz steps (DELAY s per step, 0.5 to 5, default 1), "
-                 "print each point and write a spectrum file",
-                 runScan});
+void addSpectrumCommands(CommandTable& t) {
+    Command c{"scan",
+              "sweep LOW to HIGH kHz in STEP kHz steps (DELAY s per step, 0.5 to 5, default 1), "
+              "print each point and write a spectrum file"};
+    c.args = {frequencyArg("LOW"),
+              frequencyArg("HIGH"),
+              decimalArg("STEP", 0, Receiver::MaxKHz, QStringLiteral("a step in kHz above 0")),
+              optionalArg(decimalArg("DELAY", 0, 5, QStringLiteral("seconds per step, up to 5 (0.5 at least)"))),
+              textArg("FILE"),
+              flagArg("--replace")};
+    c.validate = checkLimits;
+    c.reads = true;
+    c.run = runScan;
+    t.add(std::move(c));
 }

@@ -2,43 +2,69 @@
 // rows of an own list, printed as the list windows show them (cells
 // separated by TAB). They need no receiver.
 #include "cli/cli_command.h"
+#include "common/prompter.h"
 #include "common/text_file.h"
+#include "context/settings_file.h"
 #include "stations/station_list.h"
+
+#include <QJsonArray>
+
+using namespace commands;
 
 namespace {
 
-stations::StationTable readList(CliContext& ctx, const QString& path, stations::ListKind kind) {
+// The lists hold what the desktop's lists hold with the default settings.
+stations::StationTable readList(CommandContext& ctx, const QString& path, stations::ListKind kind) {
     const textfile::ReadResult read = textfile::readLines(path);
-    if (!read.ok) throw CliError{read.error};
+    if (!read.ok) throw CommandFailed{read.error};
+    const Settings defaults = settingsfile::defaults(QString());
+    const int capacity = kind == stations::ListKind::Bdxc ? defaults.BdxCapacity() : defaults.OwnCapacity();
     stations::StationTable table;
-    stations::fillTable(table, kind, read.lines, stations::MaxCapacity);
+    stations::fillTable(table, kind, read.lines, capacity);
     if (table.leftOut > 0)
-        ctx.err << QStringLiteral("%1: the last %2 lines are beyond the %3 a list holds and were left out\n")
-                       .arg(path)
-                       .arg(table.leftOut)
-                       .arg(stations::MaxCapacity);
+        ctx.prompter.tell(path, QStringLiteral("the last %1 lines are beyond the %2 a list holds and were left out")
+                                    .arg(table.leftOut)
+                                    .arg(capacity),
+                          PromptIcon::Warning);
     return table;
 }
 
-void printRows(CliContext& ctx, const QStringList& rows) {
-    for (const QString& row : rows) ctx.out << row << '\n';
+void printRows(Reply& reply, const QStringList& rows) {
+    for (const QString& row : rows)
+        reply.add(Record{row, QJsonObject{{"cells", QJsonArray::fromStringList(row.split(u'\t'))}}});
+}
+
+// "hhmm" (0001 to 2400) or "all", as the selection box takes it.
+ArgSpec selectionArg() {
+    ArgSpec a{QStringLiteral("HHMM"), QStringLiteral("a time hhmm (0001 to 2400) or all"),
+              [](const QString& w) -> std::optional<ArgValue> {
+                  if (stations::parseSelection(w).kind == stations::Selection::Unusable) return std::nullopt;
+                  return ArgValue{w, 0, -1};
+              }};
+    a.usageName = QStringLiteral("HHMM|all");
+    return a;
 }
 
 }  // namespace
 
-void addStationCommands(CliCommands& c) {
-    c.push_back({"on-air", "on-air FILE HHMM|all", "print the rows of a BDXC list on the air at HHMM UTC, or all",
-                 [](CliContext& ctx, const QStringList& a) {
-                     cliExpectArgs(a, 2, 2, "on-air FILE HHMM|all");
-                     const stations::Selection selection = stations::parseSelection(a[1]);
-                     if (selection.kind == stations::Selection::Unusable)
-                         throw CliError{QStringLiteral("on-air: give the time as hhmm (0001 to 2400) or all")};
-                     const auto table = readList(ctx, a[0], stations::ListKind::Bdxc);
-                     printRows(ctx, *stations::selectBdxcRows(table, selection));
-                 }});
-    c.push_back({"own-list", "own-list FILE", "print the rows of an own station list",
-                 [](CliContext& ctx, const QStringList& a) {
-                     cliExpectArgs(a, 1, 1, "own-list FILE");
-                     printRows(ctx, stations::ownRows(readList(ctx, a[0], stations::ListKind::Own)));
-                 }});
+void addStationCommands(CommandTable& t) {
+    {
+        Command c{"on-air", "print the rows of a BDXC list on the air at HHMM UTC, or all"};
+        c.args = {textArg("FILE"), selectionArg()};
+        c.usesReceiver = false;
+        c.run = [](CommandContext& ctx, const Args& a, Reply& reply) {
+            const auto table = readList(ctx, a.text("FILE"), stations::ListKind::Bdxc);
+            printRows(reply, *stations::selectBdxcRows(table, stations::parseSelection(a.text("HHMM"))));
+        };
+        t.add(std::move(c));
+    }
+    {
+        Command c{"own-list", "print the rows of an own station list"};
+        c.args = {textArg("FILE")};
+        c.usesReceiver = false;
+        c.run = [](CommandContext& ctx, const Args& a, Reply& reply) {
+            printRows(reply, stations::ownRows(readList(ctx, a.text("FILE"), stations::ListKind::Own)));
+        };
+        t.add(std::move(c));
+    }
 }

@@ -2,82 +2,73 @@
 #include "cli/cli_command.h"
 #include "common/clock.h"
 #include "common/numtext.h"
+#include "common/prompter.h"
+#include "context/settings_file.h"
+#include "link/receiver.h"
 #include "tracking/dbf_table.h"
 #include "tracking/ilg_convert.h"
 #include "tracking/tracking_file.h"
 #include "tracking/tracking_search.h"
 
+using namespace commands;
+
 namespace {
 
-const char* const kIlgUsage = "ilg2ftl DBF_FILE FTL_FILE";
-const char* const kNearUsage =
-    "near FTL_FILE KHZ [--range KHZ] [--utc HHMM] [--all] [--show latlon|disdir|ctry] "
-    "[--lat 5205N --lon 0445E --area N]";
-
-void convertIlg(CliContext& ctx, const QStringList& a) {
-    cliExpectArgs(a, 2, 2, kIlgUsage);
+void convertIlg(CommandContext&, const Args& a, Reply& reply) {
     DbfTable table;
     QString error;
-    if (!table.openFile(a[0], &error)) throw CliError{QStringLiteral("Could not connect to database: ") + error};
-    const ilg::ConversionResult r = ilg::ConvertIlgDatabase(table, a[1]);
-    if (!r.written) throw CliError{QStringLiteral("could not write %1: %2").arg(a[1], r.error)};
-    ctx.out << r.count << '\n';
+    if (!table.openFile(a.text("DBF_FILE"), &error))
+        throw CommandFailed{QStringLiteral("Could not connect to database: ") + error};
+    const ilg::ConversionResult r = ilg::ConvertIlgDatabase(table, a.text("FTL_FILE"));
+    if (!r.written) throw CommandFailed{QStringLiteral("could not write %1: %2").arg(a.text("FTL_FILE"), r.error)};
+    reply.add(Record{QString::number(r.count), QJsonObject{{"count", r.count}}});
 }
 
-int utcNow(const CliContext& ctx) {
+int utcNow(const CommandContext& ctx) {
     const QTime t = ctx.clock.now().addSecs(qint64(-ctx.ltUtc * 3600)).time();
     return t.hour() * 100 + t.minute();
 }
 
-void showNear(CliContext& ctx, const QStringList& a) {
-    QStringList plain;
-    float range = 2;
-    int hhmm = utcNow(ctx);
-    tracking::ViewOptions view;
-    for (int i = 0; i < a.size(); ++i) {
-        const QString& w = a[i];
-        auto value = [&]() -> QString {
-            if (i + 1 >= a.size()) throw CliError{w + QStringLiteral(" needs a value")};
-            return a[++i];
-        };
-        if (w == "--all") {
-            view.all = true;
-        } else if (w == "--range") {
-            bool ok = false;
-            range = value().toFloat(&ok);
-            if (!ok || range < 0) throw CliError{QStringLiteral("--range takes kHz")};
-        } else if (w == "--utc") {
-            const QString t = value();
-            bool ok = false;
-            hhmm = t.toInt(&ok);
-            if (!ok || t.size() != 4 || hhmm < 0 || hhmm > 2400 || hhmm % 100 > 59)
-                throw CliError{QStringLiteral("--utc takes a time HHMM")};
-        } else if (w == "--show") {
-            const QString s = value();
-            if (s == "latlon") view.display = tracking::Display::LatLon;
-            else if (s == "disdir") view.display = tracking::Display::DisDir;
-            else if (s == "ctry") view.display = tracking::Display::Ctry;
-            else throw CliError{QStringLiteral("--show takes latlon, disdir or ctry")};
-        } else if (w == "--lat") {
-            view.rxLatitude = value();
-        } else if (w == "--lon") {
-            view.rxLongitude = value();
-        } else if (w == "--area") {
-            view.targetArea = cliInteger(value(), 0, 8, QStringLiteral("--area"));
-        } else if (w.startsWith("--")) {
-            throw CliError{QStringLiteral("usage: ") + kNearUsage};
-        } else {
-            plain << w;
-        }
-    }
-    cliExpectArgs(plain, 2, 2, kNearUsage);
-    if (view.display == tracking::Display::DisDir && (view.rxLatitude.isEmpty() || view.rxLongitude.isEmpty()))
-        throw CliError{QStringLiteral("--show disdir needs --lat and --lon")};
-    const double kHz = cliFrequency(plain[1]);
+// "HHMM": four digits, 0000 to 2400, minutes below 60.
+ArgSpec hhmmArg() {
+    return {QStringLiteral("HHMM"), QStringLiteral("a time HHMM (0000 to 2400)"),
+            [](const QString& w) -> std::optional<ArgValue> {
+                const auto v = strictInteger(w);
+                if (w.size() != 4 || !v || *v < 0 || *v > 2400 || *v % 100 > 59) return std::nullopt;
+                return ArgValue{w, double(*v), -1};
+            }};
+}
 
+void checkNear(const Args& a) {
+    if (a.value("--show").text == QLatin1String("disdir") && (!a.has("--lat") || !a.has("--lon")))
+        throw UsageError{QStringLiteral("near --show disdir needs --lat and --lon")};
+}
+
+void showNear(CommandContext& ctx, const Args& a, Reply& reply) {
+    tracking::ViewOptions view;
+    view.all = a.has("--all");
+    const float range = a.has("--range") ? float(a.number("--range")) : 2.0f;
+    const int hhmm = a.has("--utc") ? a.integer("--utc") : utcNow(ctx);
+    if (a.has("--show")) {
+        const int shown = a.index("--show");
+        view.display = shown == 0 ? tracking::Display::LatLon
+                                  : (shown == 1 ? tracking::Display::DisDir : tracking::Display::Ctry);
+    }
+    view.rxLatitude = a.text("--lat");
+    view.rxLongitude = a.text("--lon");
+    if (a.has("--area")) view.targetArea = a.integer("--area");
+    const double kHz = a.number("KHZ");
+    const QString path = a.text("FTL_FILE");
+
+    // The table holds what the tracking window's holds with the default
+    // settings.
+    const int capacity = settingsfile::defaults(QString()).IlgCapacity() + 1;
     TrackingTable table;
-    const TrackingReadResult r = readTrackingFile(plain[0], -1, table);
-    if (!r.ok) throw CliError{QStringLiteral("could not read %1: %2").arg(plain[0], r.error)};
+    const TrackingReadResult r = readTrackingFile(path, capacity, table);
+    if (!r.ok) throw CommandFailed{QStringLiteral("could not read %1: %2").arg(path, r.error)};
+    if (r.truncated)
+        ctx.prompter.tell(QStringLiteral("Tracking"), trackingCapacityMessage(r.linesInFile, capacity),
+                          PromptIcon::Warning);
     view.hhmm = hhmm;
     const tracking::HitList hits =
         tracking::buildHitList(table, tracking::findCentre(table, kHz), kHz, range, hhmm, view.all);
@@ -85,16 +76,37 @@ void showNear(CliContext& ctx, const QStringList& a) {
         const tracking::ShownLine line = tracking::showLine(hits.lines[i], view);
         QString text = line.text;
         while (text.endsWith(u' ')) text.chop(1);
-        ctx.out << tracking::backgroundName(line.background) << '\t' << text << '\n';
+        const QString background = tracking::backgroundName(line.background);
+        reply.add(Record{background + u'\t' + text, QJsonObject{{"background", background}, {"line", text}}});
     }
 }
 
 }  // namespace
 
-void addTrackingCommands(CliCommands& c) {
-    c.push_back({"ilg2ftl", kIlgUsage, "convert an ILGRadio dBASE table into a tracking file; prints the count",
-                 convertIlg});
-    c.push_back({"near", "near FTL_FILE KHZ [options]",
-                 "tracking entries near KHZ: background TAB line; --range KHZ --utc HHMM --all "
-                 "--show latlon|disdir|ctry --lat DDMMN --lon DDDMME --area N", showNear});
+void addTrackingCommands(CommandTable& t) {
+    {
+        Command c{"ilg2ftl", "convert an ILGRadio dBASE table into a tracking file; prints the count"};
+        c.args = {textArg("DBF_FILE"), textArg("FTL_FILE")};
+        c.usesReceiver = false;
+        c.run = convertIlg;
+        t.add(std::move(c));
+    }
+    {
+        Command c{"near", "tracking entries near KHZ: background TAB line"};
+        c.args = {textArg("FTL_FILE"),
+                  frequencyArg("KHZ"),
+                  flagWithValue("--range", decimalArg("KHZ", 0, Receiver::MaxKHz,
+                                                      QStringLiteral("kHz from 0 to %1").arg(Receiver::MaxKHz))),
+                  flagWithValue("--utc", hhmmArg()),
+                  flagArg("--all"),
+                  flagWithValue("--show", wordArg("SHOW", {QStringLiteral("latlon"), QStringLiteral("disdir"),
+                                                           QStringLiteral("ctry")})),
+                  flagWithValue("--lat", textArg("DDMMN")),
+                  flagWithValue("--lon", textArg("DDDMME")),
+                  flagWithValue("--area", integerArg("N", 0, 8))};
+        c.validate = checkNear;
+        c.usesReceiver = false;
+        c.run = showNear;
+        t.add(std::move(c));
+    }
 }

@@ -30,8 +30,9 @@ TEST(CliE2e, SettingsShowInTheStatusOfALaterRun) {
     e2e::Simulator sim;
     ASSERT_FALSE(sim.device().isEmpty());
     const e2e::Run set = e2e::runCtl(sim.device(), {"tune", "6155", "set-vfob", "7310", "mode", "5", "filter", "2",
-                                                    "rfgain", "3", "agc", "2", "ifgain", "5", "squelch", "0", "pbs",
-                                                    "-0.5", "bfo", "4.2", "bass", "0", "volume", "0", "treble", "4"});
+                                                    "rfgain", "3", "agc", "2", "ifgain", "0", "squelch", "99", "pbs",
+                                                    "-0.5", "bfo", "4.2", "bass", "+8", "volume", "99", "treble",
+                                                    "-4"});
     ASSERT_EQ(set.exitCode, 0) << qPrintable(set.err);
     EXPECT_EQ(set.out, "");
     // A fresh process knows nothing but what the receiver holds.
@@ -93,12 +94,12 @@ TEST(CliE2e, PowerOffThenOnAndBadArgumentsAreUsageErrors) {
         {{"mode", "8"}, "lumivale-ctl: mode takes a whole number from 1 to 7\n"},
         {{"agc", "4"}, "lumivale-ctl: agc takes a whole number from 0 to 3\n"},
         {{"pbs", "4.3"}, "lumivale-ctl: pbs takes kHz from -4.2 to 4.2\n"},
-        {{"squelch-switch", "maybe"}, "lumivale-ctl: usage: squelch-switch on|off\n"},
-        {{"volume"}, "lumivale-ctl: usage: volume ROW\n"},
+        {{"squelch-switch", "maybe"}, "lumivale-ctl: squelch-switch takes on or off\n"},
+        {{"volume"}, "lumivale-ctl: volume needs LEVEL: 99, 80, 60, 40, 20 or 0 (usage: volume 99|80|60|40|20|0)\n"},
     };
     for (const auto& b : bad) {
         const e2e::Run r = e2e::runCtl(sim.device(), b.args);
-        EXPECT_EQ(r.exitCode, 1) << qPrintable(b.args.join(' '));
+        EXPECT_EQ(r.exitCode, 2) << qPrintable(b.args.join(' '));
         EXPECT_EQ(r.err, b.message);
     }
 }

@@ -96,8 +96,9 @@ TEST_F(MemoryPty, CtlFetchesLoadsAndListsMemoryFiles) {
     lines[50] = "050 7 1 000 030 0 14200.000";
     lines.removeLast();
     ASSERT_TRUE(textfile::writeLines(dir.filePath(QStringLiteral("mem_b.txt")), lines));
+    // Only some channels written: the load failed (exit 1).
     r = runCtl(device, {QStringLiteral("mem-load"), dir.filePath(QStringLiteral("mem_b.txt"))});
-    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.code, 1) << qPrintable(r.err);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Unexpected end of fileat memory cell 99"))) << qPrintable(r.err);
     r = runCtl(device, {QStringLiteral("mem-list")});
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);

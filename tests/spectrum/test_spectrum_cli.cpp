@@ -16,16 +16,25 @@ namespace {
 
 struct ScanTest : ::testing::Test {
     TestApp app;
-    QString outText, errText;
-    QTextStream out{&outText}, err{&errText};
-    CliContext cli{out, err, [this]() -> Receiver& { return app.ctx.rx; }, app.prompter, app.clock, 1.0};
-    CliCommands commands;
+    QString outText;
+    QTextStream out{&outText};
+    commands::CommandContext cli{[this]() -> Receiver& { return app.ctx.rx; }, app.prompter, app.clock, 1.0};
+    commands::CommandTable table;
 
-    void SetUp() override { addSpectrumCommands(commands); }
+    // The points as lumivale-ctl prints them.
+    struct TextReply final : commands::Reply {
+        QTextStream& out;
+        explicit TextReply(QTextStream& o) : out(o) {}
+        void add(const commands::Record& r) override { out << r.text << '\n'; }
+    };
+
+    void SetUp() override { addSpectrumCommands(table); }
+    // The words checked as the command line checks them, then run.
     void scan(const QStringList& args) {
-        for (const CliCommand& c : commands)
-            if (c.name == "scan") return c.run(cli, args);
-        FAIL() << "no scan command";
+        const commands::Command* c = table.find("scan");
+        ASSERT_NE(c, nullptr);
+        TextReply reply(out);
+        c->run(cli, c->check(args), reply);
     }
     QString file(const QString& name) { return app.path("SAN", name); }
 };
@@ -52,23 +61,25 @@ TEST_F(ScanTest, RefusesBadLimitsAndKeepsAnExistingFile) {
         QStringList args;
         const char* message;
     } cases[] = {
-        {{"9.99", "200", "1", file("a.txt")}, "Input ERROR"},
-        {{"100", "600.01", "1", file("a.txt")}, "Input ERROR"},
-        {{"100", "200", "0", "1", file("a.txt")}, "Input ERROR"},
+        {{"9.99", "200", "1", file("a.txt")}, "scan LOW takes a frequency in kHz from 10 to 32016"},
+        {{"100", "600.01", "1", file("a.txt")},
+         "scan takes LOW below HIGH, a STEP above 0 and at most 500 steps from LOW to HIGH"},
+        {{"100", "200", "0", "1", file("a.txt")},
+         "scan takes LOW below HIGH, a STEP above 0 and at most 500 steps from LOW to HIGH"},
         {{"100", "200", "1"}, nullptr},
     };
     for (const Case& c : cases) {
         try {
             scan(c.args);
             ADD_FAILURE() << "accepted " << c.args.join(' ').toStdString();
-        } catch (const CliError& e) {
+        } catch (const commands::UsageError& e) {
             if (c.message) EXPECT_EQ(e.message, c.message);
         }
     }
     EXPECT_FALSE(QFileInfo::exists(file("a.txt")));
 
     ASSERT_TRUE(textfile::writeLines(file("old.txt"), {"keep"}));
-    EXPECT_THROW(scan({"100", "110", "5", file("old.txt")}), CliError);
+    EXPECT_THROW(scan({"100", "110", "5", file("old.txt")}), commands::CommandFailed);
     EXPECT_EQ(textfile::readLines(file("old.txt")).lines, QStringList{"keep"});
     EXPECT_EQ(app.prompter.last().text, "File save action aborted");
 }

@@ -50,8 +50,10 @@ TEST(StationCli, OnAirPrintsTheSelectedRows) {
     EXPECT_EQ(all.out.count('\n'), 3);
     EXPECT_EQ(all.out.split('\n')[1].split('\t')[0], "Radio A         ");  // the continued first field
 
+    // A time the selection does not take is a usage error (2); a missing
+    // file a failure (1).
     const CtlRun bad = ctl({"on-air", path, "0000"});
-    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.exitCode, 2);
     EXPECT_TRUE(bad.err.contains("hhmm"));
     const CtlRun missing = ctl({"on-air", dir.filePath("NONE.TXT"), "all"});
     EXPECT_EQ(missing.exitCode, 1);

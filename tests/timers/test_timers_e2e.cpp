@@ -28,7 +28,7 @@ TEST(TimersE2e, CtlSetsAndReadsTheReceiverClock) {
 
     for (const char* bad : {"24:00:00", "12:60:00", "1:2:3", "12:00", "noon"}) {
         const e2e::Run r = e2e::runCtl(sim.device(), {"set-rx-clock", bad});
-        EXPECT_EQ(r.exitCode, 1) << bad;
+        EXPECT_EQ(r.exitCode, 2) << bad;  // a usage error
         EXPECT_TRUE(r.err.contains("HH:MM:SS")) << qPrintable(r.err);
     }
 }

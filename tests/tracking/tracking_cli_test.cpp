@@ -60,12 +60,13 @@ TEST(TrackingCli, ConvertsATableAndListsTheEntriesNearAFrequency) {
     EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts).size(), 3) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(" HOL"));
 
-    // Bad input: a clear message and exit code 1.
+    // Bad input: a clear message; exit code 1 for a file that failed, 2
+    // for a command line refused.
     r = ctl({"ilg2ftl", dir.path() + "/none.dbf", ftl});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("Could not connect to database"));
     r = ctl({"near", ftl, "9410", "--show", "disdir"});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 2);
     r = ctl({"near", dir.path() + "/none.ftl", "9410"});
     EXPECT_EQ(r.code, 1);
 }
