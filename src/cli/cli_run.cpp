@@ -120,7 +120,7 @@ QString helpText() {
          "first and end at the first command, so a command's own words reach it\n"
          "(bass -4, mem-fetch FILE --replace). The whole command line is checked\n"
          "before the port is opened; the commands then run in order.\n\n"
-         "Options (--opt VALUE or --opt=VALUE):\n"
+         "Options (a value also as --serial=DEVICE):\n"
          "  --serial DEVICE  the serial device, for example /dev/ttyUSB0\n"
          "  --port N         COM port 1 to 4 ("
       << devicesHint()
