@@ -1,5 +1,6 @@
 #include "logbook/log_export.h"
 
+#include "common/export_file.h"
 #include "common/numtext.h"
 #include "common/prompter.h"
 #include "common/text_file.h"
@@ -210,27 +211,17 @@ bool writeExport(const QString& path, ExportFormat f, const QList<LogRecord>& re
 
 bool ExportLog(const QString& folder, const QString& name, ExportFormat f, const QList<LogRecord>& records,
                const QDateTime& createdUtc, Prompter& prompter) {
-    const QString title = QStringLiteral("Export");
-    if (textfile::findInFolder(folder, name) &&
-        !prompter.confirm(QStringLiteral("Save File"), QStringLiteral("This file already exist\nYou want to replace ?"))) {
-        prompter.tell(QStringLiteral("Save File"), QStringLiteral("File save action aborted"), PromptIcon::Information);
-        return false;
-    }
     if (f == ExportFormat::Adif) {
         const int unmapped = unmappedCharacters(records);
-        if (unmapped > 0 && !prompter.confirm(title, unmappedQuestion(unmapped))) {
+        if (unmapped > 0 && !prompter.confirm(exportTitle(), unmappedQuestion(unmapped))) {
             prompter.tell(QStringLiteral("Save File"), QStringLiteral("File save action aborted"),
                           PromptIcon::Information);
             return false;
         }
     }
-    QString error;
-    if (!writeExport(folder + name, f, records, createdUtc, &error)) {
-        prompter.tell(title, error, PromptIcon::Warning);
-        return false;
-    }
-    prompter.tell(title, QStringLiteral("%1 log record(s) are exported to the file %2").arg(records.size()).arg(name));
-    return true;
+    const QByteArray bytes = f == ExportFormat::Adif ? adifText(records, createdUtc) : csvText(records);
+    return ExportToFile(folder, name, bytes, prompter,
+                        QStringLiteral("%1 log record(s) are exported to the file %2").arg(records.size()).arg(name));
 }
 
 QString unmappedQuestion(int count) {

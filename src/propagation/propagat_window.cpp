@@ -5,6 +5,8 @@
 #include "common/ui_guards.h"
 #include "propagation/propagation_file.h"
 #include "propagation/recording.h"
+#include "common/export_file.h"
+#include "widgets/plot_export.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -94,6 +96,8 @@ PropagatWindow::PropagatWindow(AppContext& ctx, QWidget* mainWindow)
         connect(b, &QPushButton::clicked, this, handlers[size_t(i)]);
         buttons_[size_t(i)] = b;
     }
+    export_ = makeExportButton(this, [this] { exportPicture(); }, [this] { exportPoints(); });
+    export_->setGeometry(WindowWidth - 72, 8, ButtonWidth, ButtonHeight);
     lblSavez_ = makeLabel(this, QStringLiteral("lbl_savez"), QRect(230, ButtonTop + 28, ButtonWidth, 18));
     lblSavez_->setAlignment(Qt::AlignCenter);
     // Two columns of two: 0 and 1 on the left, 2 and 3 on the right.
@@ -145,6 +149,7 @@ void PropagatWindow::setMonitoring(bool on) {
         button(b)->setEnabled(!on);
     button(Button::Stop)->setEnabled(true);
     button(Button::Exit)->setEnabled(true);
+    export_->setEnabled(!on);
 }
 
 void PropagatWindow::clearLegends() {
@@ -172,7 +177,12 @@ void PropagatWindow::start() {
         // Stop or Exit while the status was read: the monitor does not start.
         if (life_.closed() || stopCount_ != stops) return;
         MonitorHooks hooks;
-        hooks.readLevel = [this] { return ctx_.rx.ReadSignalLevel(); };
+        samples_.clear();
+        hooks.readLevel = [this] {
+            const float level = ctx_.rx.ReadSignalLevel();
+            samples_.add(ctx_.clock.now(), level);
+            return level;
+        };
         hooks.serveEvents = [] { QCoreApplication::processEvents(); };
         hooks.idle = [this] {
             if (idle_) idle_();
@@ -215,11 +225,38 @@ void PropagatWindow::exitWindow() {
 }
 
 void PropagatWindow::clearScreen() {
+    samples_.clear();
     clearPlots(*surface_);
     clearLegends();
     lblDate_->clear();
     lblFreq_->clear();
     txtStation_->clear();
+}
+
+void PropagatWindow::exportPicture() { exportFile(true); }
+
+void PropagatWindow::exportPoints() { exportFile(false); }
+
+void PropagatWindow::exportFile(bool picture) {
+    WindowLife::Scope scope(life_);
+    SaveChooserExtras extras;
+    extras.proposedName = exportName(fileKindInfo(FileKind::Propagation).defaultSaveName, picture);
+    extras.isExport = true;
+    ctx_.chooser.saveFile(
+        FileKind::Propagation,
+        [this, picture](const QString& folder, const QString& name) {
+            // The three panels, and the line below the buttons that names
+            // the frequency, the station and the start.
+            const QByteArray bytes =
+                picture ? windowPicture(this, {QRect(0, 0, WindowWidth, ButtonTop - 4), QRect(0, 492, WindowWidth, 30)},
+                                        {export_})
+                        : samples_.csv(ctx_.settings.LtUtc());
+            ExportToFile(folder, name, bytes, ctx_.prompter,
+                         (picture ? QStringLiteral("The propagation plot is exported to the file ")
+                                  : QStringLiteral("The propagation levels are exported to the file ")) +
+                             name);
+        },
+        this, extras);
 }
 
 void PropagatWindow::rxCtrl() {

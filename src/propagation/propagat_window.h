@@ -7,6 +7,7 @@
 // never destroyed while it runs: Exit hides it and it goes when the last
 // handler returns.
 
+#include "propagation/sample_log.h"
 #include "propagation/canvas_surface.h"
 #include "widgets/window_life.h"
 
@@ -53,6 +54,11 @@ public:
     void load();
     void rxCtrl();
     void exitWindow();
+    // "Export": the three panels as a PNG picture, or the last run's
+    // levels as CSV, in the propagation folder.
+    void exportPicture();
+    void exportPoints();
+    const propagation::SampleLog& samples() const { return samples_; }
 
     // The saver and loader of kind 52 the choosers call.
     void startRecording(const QString& folder, const QString& name);
@@ -64,6 +70,7 @@ protected:
 private:
     void setMonitoring(bool on);
     void clearLegends();
+    void exportFile(bool picture);
     QWidget* mainWindow() const;
 
     AppContext& ctx_;
@@ -73,6 +80,8 @@ private:
     SpectrumCanvas* canvas_ = nullptr;
     std::unique_ptr<propagation::CanvasSurface> surface_;
     std::array<QPushButton*, ButtonCount> buttons_{};
+    QPushButton* export_ = nullptr;  // off while the monitor runs
+    propagation::SampleLog samples_;  // the levels of the last run
     std::array<QLabel*, 4> legends_{};
     QLabel* lblSavez_ = nullptr;
     QLabel* lblFreq_ = nullptr;

@@ -6,7 +6,10 @@
 #include "common/ui_guards.h"
 #include "spectrum/limits_dialog.h"
 #include "widgets/spectrum_canvas.h"
+#include "spectrum/spectrum_export.h"
 #include "spectrum/spectrum_file.h"
+#include "common/export_file.h"
+#include "widgets/plot_export.h"
 #include "spectrum/sweep.h"
 
 #include <QCloseEvent>
@@ -91,6 +94,9 @@ SpectrumWindow::SpectrumWindow(AppContext& ctx, QWidget* mainWindow)
         connect(b, &QPushButton::clicked, this, handlers[size_t(i)]);
         buttons_[size_t(i)] = b;
     }
+    export_ = makeExportButton(this, [this] { exportPicture(); }, [this] { exportPoints(); });
+    export_->setGeometry(Width - 66, 6, 60, 24);
+    export_->setEnabled(false);
     // The highlighted caption of "Tune Rx" while the pick mode runs.
     buttons_[size_t(Button::TuneRx)]->setStyleSheet(
         QStringLiteral("QPushButton[highlighted=\"true\"] { background: #ffd000; color: black; font-weight: bold; }"));
@@ -124,6 +130,7 @@ void SpectrumWindow::applyPhase(Phase p) {
         if (row[size_t(i)] == Enable::Kept) continue;
         buttons_[size_t(i)]->setEnabled(row[size_t(i)] == Enable::On);
     }
+    export_->setEnabled(buttons_[size_t(Button::SaveAs)]->isEnabled());
 }
 
 void SpectrumWindow::drawFrame() {
@@ -262,6 +269,32 @@ void SpectrumWindow::saveAs() {
     ctx_.chooser.saveFile(
         FileKind::Spectrum, [this](const QString& folder, const QString& name) { saveSpectrumFile(folder, name); },
         this);
+}
+
+void SpectrumWindow::exportPicture() { exportFile(true); }
+
+void SpectrumWindow::exportPoints() { exportFile(false); }
+
+void SpectrumWindow::exportFile(bool picture) {
+    Running running(this);
+    SaveChooserExtras extras;
+    extras.proposedName = exportName(fileKindInfo(FileKind::Spectrum).defaultSaveName, picture);
+    extras.isExport = true;
+    QPointer<SpectrumWindow> self(this);
+    ctx_.chooser.saveFile(
+        FileKind::Spectrum,
+        [self, picture](const QString& folder, const QString& name) {
+            if (!self) return;
+            // The plot with its labels, above the button row.
+            const QByteArray bytes =
+                picture ? windowPicture(self, {QRect(0, 0, Width, Height - 36)}, {self->export_, self->progress_})
+                        : pointsCsv(self->s_);
+            ExportToFile(folder, name, bytes, self->ctx_.prompter,
+                         (picture ? QStringLiteral("The spectrum plot is exported to the file ")
+                                  : QStringLiteral("The spectrum points are exported to the file ")) +
+                             name);
+        },
+        this, extras);
 }
 
 void SpectrumWindow::saveSpectrumFile(const QString& folder, const QString& name) {

@@ -49,6 +49,10 @@ public:
     void tuneRx();
     void saveAs();
     void load();
+    // "Export": the plot as a PNG picture, or its points as CSV, in the
+    // spectrum folder.
+    void exportPicture();
+    void exportPoints();
     void rxCtrl();
     void exitWindow();
 
@@ -78,6 +82,7 @@ private:
     void clearLegends();
     bool takeLimits(const spectrum::LimitsEntry& e);
     void runSweep();
+    void exportFile(bool picture);
     void setTuneRxHighlighted(bool on);
     void mousePressed(QPointF at);
     void mouseMoved(QPointF at);
@@ -88,6 +93,7 @@ private:
     QPointer<QWidget> mainWindow_;
     SpectrumCanvas* canvas_ = nullptr;
     std::array<QPushButton*, spectrum::ButtonCount> buttons_{};
+    QPushButton* export_ = nullptr;  // follows SaveAs: there is a sweep to export
     std::array<QLabel*, 4> legends_{};
     QLabel* lblFlo_ = nullptr;
     QLabel* lblFhi_ = nullptr;
