@@ -246,17 +246,18 @@ void SetupDialog::save() {
         for (const QString& t : targets) same = same || QFileInfo(t).absoluteFilePath() == QFileInfo(other).absoluteFilePath();
         if (!same) targets << other;
     }
-    QStringList failures;
+    // All or none: a file that cannot be written leaves every one as it was.
+    QString error;
+    bool saved = false;
     {
         BusyCursor busy;
-        for (const QString& t : targets) {
-            QString error;
-            if (!settingsfile::write(t, ctx.settings, &error)) failures << error;
-        }
+        saved = settingsfile::writeAll(targets, ctx.settings, &error);
     }
-    if (!failures.isEmpty()) {
+    if (!saved) {
         ctx.prompter.tell(QStringLiteral("Save INI"),
-                          QStringLiteral("The settings could not be saved:\n%1").arg(failures.join(u'\n')),
+                          QStringLiteral("The settings could not be saved:\n%1\nNothing was changed: every settings "
+                                         "file is as it was.")
+                              .arg(error),
                           PromptIcon::Warning);
         return;
     }

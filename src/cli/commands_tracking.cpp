@@ -14,12 +14,13 @@ using namespace commands;
 
 namespace {
 
-void convertIlg(CommandContext&, const Args& a, Reply& reply) {
+void convertIlg(CommandContext& ctx, const Args& a, Reply& reply) {
     DbfTable table;
     QString error;
     if (!table.openFile(a.text("DBF_FILE"), &error))
         throw CommandFailed{QStringLiteral("Could not connect to database: ") + error};
     const ilg::ConversionResult r = ilg::ConvertIlgDatabase(table, a.text("FTL_FILE"));
+    if (!r.notice.isEmpty()) ctx.prompter.tell(QStringLiteral("Conversion"), r.notice, PromptIcon::Warning);
     if (!r.written) throw CommandFailed{QStringLiteral("could not write %1: %2").arg(a.text("FTL_FILE"), r.error)};
     reply.add(Record{QString::number(r.count), QJsonObject{{"count", r.count}}});
 }

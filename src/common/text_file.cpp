@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <memory>
+#include <vector>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace textfile {
 namespace {
 
@@ -54,67 +60,196 @@ QByteArray encode(const QString& text) {
     return out;
 }
 
-ReadResult readLines(const QString& path) {
+namespace {
+
+QString shownPath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString notRegularReason(const QFileInfo& info) {
+    if (info.isDir()) return QStringLiteral("a folder of that name exists");
+    return QStringLiteral("it is not a regular file (a device, a pipe or a socket)");
+}
+
+}  // namespace
+
+ReadResult readLines(const QString& path, const ReadLimits& limits) {
     ReadResult result;
-    if (QFileInfo(path).isDir()) {
-        result.error = QStringLiteral("%1 is a folder, not a file").arg(QDir::toNativeSeparators(path));
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        result.error = QStringLiteral("%1 is a folder, not a file").arg(shownPath(path));
         return result;
     }
+    if (info.exists() && !info.isFile()) {
+        result.error = QStringLiteral("%1 is not a regular file (a device, a pipe or a socket); only files are read")
+                           .arg(shownPath(path));
+        return result;
+    }
+    auto tooLarge = [&] {
+        result.error = QStringLiteral("%1 is larger than %2 MB, far larger than any file of this kind; it was not read")
+                           .arg(shownPath(path))
+                           .arg(limits.maxBytes / (1024 * 1024));
+        result.lines.clear();
+        result.lineCount = 0;
+        return result;
+    };
+    if (info.size() > limits.maxBytes) return tooLarge();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        result.error = QStringLiteral("Cannot open %1: %2").arg(shownPath(path), file.errorString());
         return result;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return result;
-    }
-    file.close();
-    // An old DOS end-of-file mark is not part of the text.
-    if (bytes.endsWith('\x1A')) bytes.chop(1);
 
-    // Lines end in CR LF, LF alone or CR alone.
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c != '\n' && c != '\r') continue;
-        result.lines << decode(bytes.mid(start, i - start));
-        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
-        start = i + 1;
+    // Lines end in CR LF, LF alone or CR alone. The line being read is kept
+    // only while lines are still taken; after that only its length counts.
+    QByteArray line;
+    qsizetype pending = 0;  // bytes of the line being read
+    bool afterCr = false;
+    char last = 0;
+    auto keep = [&] { return limits.maxLines < 0 || result.lines.size() < limits.maxLines; };
+    auto endLine = [&] {
+        if (keep()) result.lines << decode(line);
+        ++result.lineCount;
+        line.clear();
+        pending = 0;
+    };
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 n = file.read(block.data(), block.size());
+        if (n < 0) {
+            result.error = QStringLiteral("Cannot read %1: %2").arg(shownPath(path), file.errorString());
+            result.lines.clear();
+            result.lineCount = 0;
+            return result;
+        }
+        if (n == 0) break;
+        total += n;
+        if (total > limits.maxBytes) return tooLarge();  // it grew while being read
+        const char* p = block.constData();
+        qint64 i = 0;
+        if (afterCr && p[0] == '\n') i = 1;
+        afterCr = false;
+        while (i < n) {
+            qint64 j = i;
+            while (j < n && p[j] != '\n' && p[j] != '\r') ++j;
+            if (keep()) line.append(p + i, j - i);
+            pending += j - i;
+            if (j == n) break;
+            endLine();
+            if (p[j] == '\r') {
+                if (j + 1 < n) {
+                    if (p[j + 1] == '\n') ++j;
+                } else {
+                    afterCr = true;
+                }
+            }
+            i = j + 1;
+        }
+        last = p[n - 1];
     }
-    if (start < n) result.lines << decode(bytes.mid(start));
+    // An old DOS end-of-file mark is not part of the text.
+    if (last == '\x1A' && pending > 0) {
+        --pending;
+        if (!line.isEmpty()) line.chop(1);
+    }
+    if (pending > 0) endLine();
     result.ok = true;
     return result;
 }
 
-bool writeLines(const QString& path, const QStringList& lines, QString* error) {
+QString unwritableReason(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) return notRegularReason(info);
+    return QString();
+}
+
+namespace {
+
+struct FileBytes {
+    QString path;
+    QByteArray bytes;
+};
+
+// Every file is written and flushed to its temporary file; the first
+// failure cancels them all, so no target has been touched yet. Only then
+// does each replace its target.
+bool writeAllOrNone(const QList<FileBytes>& files, QString* error) {
+    auto fail = [&](const QString& path, const QString& why) {
+        if (error) *error = QStringLiteral("Cannot write %1: %2").arg(shownPath(path), why);
+        return false;
+    };
+    for (const FileBytes& f : files) {
+        const QString why = unwritableReason(f.path);
+        if (!why.isEmpty()) return fail(f.path, why);
+    }
+    std::vector<std::unique_ptr<QSaveFile>> open;
+    auto cancelAll = [&] {
+        for (auto& f : open) f->cancelWriting();
+    };
+    for (const FileBytes& f : files) {
+        auto file = std::make_unique<QSaveFile>(f.path);
+        if (!file->open(QIODevice::WriteOnly)) {
+            cancelAll();
+            return fail(f.path, file->errorString());
+        }
+        // commit() on its own does not report a failed final flush (a full
+        // disk): the data is pushed out and checked here first.
+        if (file->write(f.bytes) != f.bytes.size() || !file->flush() || file->error() != QFileDevice::NoError) {
+            const QString why = file->errorString();
+            file->cancelWriting();
+            cancelAll();
+            return fail(f.path, why);
+        }
+        open.push_back(std::move(file));
+    }
+    for (size_t k = 0; k < open.size(); ++k) {
+        if (!open[k]->commit()) {
+            const QString why = open[k]->errorString();
+            for (size_t m = k + 1; m < open.size(); ++m) open[m]->cancelWriting();
+            return fail(files[qsizetype(k)].path, why);
+        }
+    }
+    if (error) error->clear();
+    return true;
+}
+
+QByteArray linesBytes(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += encode(line);
         bytes += "\r\n";
     }
-    return writeBytes(path, bytes, error);
+    return bytes;
+}
+
+}  // namespace
+
+bool writeFiles(const QList<FileLines>& files, QString* error) {
+    QList<FileBytes> all;
+    for (const FileLines& f : files) all << FileBytes{f.path, linesBytes(f.lines)};
+    return writeAllOrNone(all, error);
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
-    auto fail = [&](const QString& why) {
-        if (error) *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
-        return false;
-    };
-    if (QFileInfo(path).isDir()) return fail(QStringLiteral("a folder of that name exists"));
+    if (writeAllOrNone({FileBytes{path, bytes}}, error)) return true;
+    if (error && QFileInfo(path).isFile()) *error += QStringLiteral("\nThe old file is kept as it was.");
+    return false;
+}
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why);
-    }
-    if (!file.commit()) return fail(file.errorString());
-    if (error) error->clear();
-    return true;
+bool writeLines(const QString& path, const QStringList& lines, QString* error) {
+    return writeBytes(path, linesBytes(lines), error);
+}
+
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    if (!fa.exists() || !fb.exists()) return false;
+    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
+    if (!ca.isEmpty() && ca == cb) return true;
+#ifdef Q_OS_UNIX
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+#endif
+    return false;
 }
 
 std::optional<QString> findInFolder(const QString& folder, const QString& name) {

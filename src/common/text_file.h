@@ -14,23 +14,57 @@ QString decode(const QByteArray& bytes);
 // Encodes to Windows-1252; characters it cannot hold become '?'.
 QByteArray encode(const QString& text);
 
+// No data file of this program comes near this size; a larger one is not
+// read at all (it would only be a wrong file, or a device's endless data).
+inline constexpr qint64 MaxFileBytes = qint64(256) * 1024 * 1024;
+
+struct ReadLimits {
+    // Lines kept; the lines after them are counted but not kept. -1: all.
+    qsizetype maxLines = -1;
+    qint64 maxBytes = MaxFileBytes;
+};
+
 struct ReadResult {
     bool ok = false;
-    QString error;      // why it could not be read, for a message
-    QStringList lines;  // without their CR LF / LF ends
+    QString error;          // why it could not be read, for a message
+    QStringList lines;      // without their CR LF / LF ends; at most maxLines
+    qsizetype lineCount = 0;  // every line in the file, kept or not
+    bool moreLines() const { return lineCount > lines.size(); }
 };
-// Reads every line; lines ending in LF alone are read as well. A last line
-// without an end is kept; an empty file gives no lines. A CR alone also ends
-// a line, and a DOS end-of-file mark (0x1A) as the file's last byte is
-// dropped.
-ReadResult readLines(const QString& path);
+// Reads the file block by block, line by line; lines ending in LF alone are
+// read as well. A last line without an end is kept; an empty file gives no
+// lines. A CR alone also ends a line, and a DOS end-of-file mark (0x1A) as
+// the file's last byte is dropped. Only regular files are read: a folder, a
+// device, a pipe or a socket gets an error, as does a file beyond
+// limits.maxBytes. Lines past limits.maxLines are only counted, so a huge
+// file costs time but not memory.
+ReadResult readLines(const QString& path, const ReadLimits& limits = {});
+
+// Why a path cannot be written as a data file, or empty when it can: an
+// existing folder, device, pipe or socket is never replaced.
+QString unwritableReason(const QString& path);
 
 // Writes the lines, each followed by CR LF, through a temporary file that
-// replaces the target only when everything was written (QSaveFile). On
-// failure the old file is untouched and error says why.
+// replaces the target only when everything was written, flushed and
+// checked (QSaveFile). On failure the old file is untouched and error says
+// why and that the old file is kept.
 bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 // The same for bytes as they are (exports in other encodings).
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+struct FileLines {
+    QString path;
+    QStringList lines;
+};
+// Writes several files all or none: every file is written in full to its
+// temporary file first, and only when all of them were written does any
+// replace its target. On failure none is changed and error names the file
+// that could not be written.
+bool writeFiles(const QList<FileLines>& files, QString* error = nullptr);
+
+// Whether two paths name the same file (through links and case as the file
+// system sees them); false when either does not exist.
+bool sameFile(const QString& a, const QString& b);
 
 // Finds name in folder without regard to case: the exact path when it
 // exists, else the first entry whose name matches case-insensitively.

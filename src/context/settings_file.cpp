@@ -40,6 +40,13 @@ bool write(const QString& path, Settings& s, QString* error) {
     return textfile::writeLines(path, linesFor(s), error);
 }
 
+bool writeAll(const QStringList& paths, Settings& s, QString* error) {
+    const QStringList lines = linesFor(s);
+    QList<textfile::FileLines> files;
+    for (const QString& p : paths) files << textfile::FileLines{p, lines};
+    return textfile::writeFiles(files, error);
+}
+
 Settings defaults(const QString& dataFolder) {
     Settings s;
     s.DirPath = dataFolder;

@@ -30,6 +30,9 @@ ReadOutcome read(const QString& path, Settings& s);
 
 // Writes the record (raising the capacities as linesFor does), atomically.
 bool write(const QString& path, Settings& s, QString* error = nullptr);
+// Writes the record to every path, all or none: when one cannot be written
+// none is changed, and error names that one.
+bool writeAll(const QStringList& paths, Settings& s, QString* error = nullptr);
 
 // The record the setup dialog offers by default: the platform's default
 // data folder, 5205N, 0445E, port 1, all options off, target area NA,

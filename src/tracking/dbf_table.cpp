@@ -3,7 +3,10 @@
 #include "common/numtext.h"
 #include "common/text_file.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <limits>
 #include <shapefil.h>
 
 struct DbfTable::Handle {
@@ -36,11 +39,86 @@ bool DbfTable::openInFolder(const QString& folder, const QString& tableName, QSt
     return openFile(*found, error);
 }
 
+namespace {
+
+quint32 le(const QByteArray& b, int at, int bytes) {
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | quint8(b[at + i]);
+    return v;
+}
+
+}  // namespace
+
+QString DbfTable::checkLayout(const QString& path, qint64 size, int* records, int* claimed) {
+    // The header's own account of the table is checked against itself and
+    // the file, so that a damaged header is told instead of giving records
+    // shifted into each other.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+    const QByteArray head = file.read(32);
+    if (head.size() < 32) return QStringLiteral("the file is too short for a dBASE header");
+    const quint32 count = le(head, 4, 4);
+    const int headerLength = int(le(head, 8, 2));
+    const int recordLength = int(le(head, 10, 2));
+    const quint8 version = quint8(head[0]);
+    if (headerLength < 33 || headerLength > size)
+        return QStringLiteral("its header length %1 does not fit the file").arg(headerLength);
+    file.seek(0);
+    const QByteArray header = file.read(headerLength);
+    if (header.size() < headerLength) return QStringLiteral("the file ends inside its header");
+    // Field descriptors of 32 bytes each, ended by 0x0D inside the header.
+    int end = -1;
+    int widths = 0;
+    for (int at = 32; at < headerLength; at += 32) {
+        if (quint8(header[at]) == 0x0D) {
+            end = at;
+            break;
+        }
+        if (at + 32 > headerLength) break;
+        widths += quint8(header[at + 16]);
+    }
+    if (end < 0) return QStringLiteral("its field list does not end inside the header of %1 bytes").arg(headerLength);
+    if (end == 32) return QStringLiteral("it has no fields");
+    // Some writers leave a byte or more after the field list (Visual FoxPro
+    // a whole back-link area); other writers leave it zero, so anything else
+    // there is the start of the records read as header.
+    const bool foxPro = version >= 0x30 && version <= 0x32;
+    if (!foxPro) {
+        for (int at = end + 1; at < headerLength; ++at)
+            if (quint8(header[at]) != 0x00 && quint8(header[at]) != 0x0D)
+                return QStringLiteral("its header length %1 reaches into the records (the field list ends at %2)")
+                    .arg(headerLength)
+                    .arg(end + 1);
+    }
+    if (recordLength != widths + 1)
+        return QStringLiteral("its record length %1 is not 1 + the field widths (%2)").arg(recordLength).arg(widths + 1);
+    // The records the file holds, each starting with its deletion flag.
+    const qint64 present = (size - headerLength) / recordLength;
+    *claimed = int(qMin<quint64>(count, quint64(std::numeric_limits<int>::max())));
+    *records = int(qMin<qint64>(present, *claimed));
+    for (int r = 0; r < *records; ++r) {
+        char flag = 0;
+        if (!file.seek(qint64(headerLength) + qint64(r) * recordLength) || !file.getChar(&flag))
+            return QStringLiteral("record %1 cannot be read").arg(r + 1);
+        if (flag != ' ' && flag != '*')
+            return QStringLiteral("record %1 does not start with a deletion flag; the header does not describe the "
+                                  "records")
+                .arg(r + 1);
+    }
+    return QString();
+}
+
 bool DbfTable::openFile(const QString& path, QString* error) {
     close();
     const QFileInfo info(path);
     if (!info.isFile()) {
         if (error) *error = QStringLiteral("%1 is not a file").arg(path);
+        return false;
+    }
+    int records = 0, claimed = 0;
+    const QString problem = checkLayout(path, info.size(), &records, &claimed);
+    if (!problem.isEmpty()) {
+        if (error) *error = QStringLiteral("%1 is not a usable dBASE table: %2").arg(QDir::toNativeSeparators(path), problem);
         return false;
     }
     const QByteArray native = QFile::encodeName(path);
@@ -53,19 +131,18 @@ bool DbfTable::openFile(const QString& path, QString* error) {
     h_->dbf = dbf;
     path_ = path;
 
-    // The header's record count may claim more than the file holds.
-    int count = DBFGetRecordCount(dbf);
-    const qint64 body = info.size() - qint64(dbf->nHeaderLength);
-    const qint64 present = dbf->nRecordLength > 0 && body > 0 ? body / dbf->nRecordLength : 0;
-    if (count < 0) count = 0;
-    if (qint64(count) > present) count = int(present);
-    recordCount_ = count;
+    // The header's record count may claim more than the file holds: the
+    // records there are read, and the shortfall is told.
+    recordCount_ = records;
+    claimedCount_ = claimed;
 
     const int n = DBFGetFieldCount(dbf);
     for (int i = 0; i < n; ++i) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-        DBFGetFieldInfo(dbf, i, name, nullptr, nullptr);
+        int width = 0;
+        DBFGetFieldInfo(dbf, i, name, &width, nullptr);
         fields_ << textfile::decode(QByteArray(name));
+        widths_ << width;
     }
     return true;
 }
@@ -74,7 +151,23 @@ void DbfTable::close() {
     h_.reset();
     path_.clear();
     recordCount_ = 0;
+    claimedCount_ = 0;
     fields_.clear();
+    widths_.clear();
+}
+
+int DbfTable::fieldWidth(const QString& name) const {
+    const int i = fieldIndex(name);
+    return i < 0 ? 0 : widths_[i];
+}
+
+QString DbfTable::shortfallText() const {
+    if (claimedCount_ <= recordCount_) return QString();
+    return QStringLiteral("The table %1 is cut off: its header counts %2 records, the file holds %3. "
+                          "The %3 records there are read.")
+        .arg(QDir::toNativeSeparators(path_))
+        .arg(claimedCount_)
+        .arg(recordCount_);
 }
 
 bool DbfTable::isOpen() const { return h_ && h_->dbf; }

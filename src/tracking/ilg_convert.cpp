@@ -78,8 +78,31 @@ std::optional<QString> buildTrackingLine(const DbfTable& t, int record) {
     return line;
 }
 
+QString tableProblem(const DbfTable& table) {
+    // The frequency and the time make a tracking line: a table without
+    // them, or with a time field too narrow for "HHMM-HHMM", has nothing to
+    // convert.
+    for (const char* name : {"FREQ", "UTC"})
+        if (!table.hasField(QString::fromLatin1(name)))
+            return QStringLiteral("The table %1 has no field %2; it is not an ILGRadio table.")
+                .arg(QDir::toNativeSeparators(table.path()), QString::fromLatin1(name));
+    if (table.fieldWidth(QStringLiteral("UTC")) < 9)
+        return QStringLiteral("The field UTC of the table %1 is %2 characters wide; a broadcast time needs 9.")
+            .arg(QDir::toNativeSeparators(table.path()))
+            .arg(table.fieldWidth(QStringLiteral("UTC")));
+    return QString();
+}
+
 ConversionResult ConvertIlgDatabase(const DbfTable& table, const QString& outPath, const ConversionHooks& hooks) {
     ConversionResult r;
+    r.notice = table.shortfallText();
+    if (textfile::sameFile(table.path(), outPath)) {
+        r.error = QStringLiteral("The table and the tracking file are the same file (%1); nothing was written.")
+                      .arg(QDir::toNativeSeparators(outPath));
+        return r;
+    }
+    r.error = tableProblem(table);
+    if (!r.error.isEmpty()) return r;
     QStringList lines;
     const int n = table.recordCount();
     for (int rec = 0; rec < n; ++rec) {
@@ -98,6 +121,15 @@ ConversionResult ConvertIlgDatabase(const DbfTable& table, const QString& outPat
         if (hooks.processEvents) hooks.processEvents();
     }
     if (!r.stopped && hooks.progress) hooks.progress(n, n);
+    // A table with records of which none converts is a wrong table: the
+    // tracking file there stays as it is.
+    if (r.count == 0 && n > 0) {
+        r.error = QStringLiteral("None of the %1 records of the table could be converted; the tracking file %2 was "
+                                 "not written.")
+                      .arg(n)
+                      .arg(QDir::toNativeSeparators(outPath));
+        return r;
+    }
     QString error;
     r.written = textfile::writeLines(outPath, lines, &error);
     if (!r.written) r.error = error;

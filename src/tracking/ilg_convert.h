@@ -48,12 +48,19 @@ struct ConversionResult {
     int count = 0;         // lines written
     bool stopped = false;
     QString error;         // why the file could not be written
+    QString notice;        // what else the listener is told (a cut-off table)
 };
+
+// Why the table cannot be converted (no FREQ or UTC field, or a UTC field
+// narrower than a broadcast time), or empty.
+QString tableProblem(const DbfTable& table);
 
 // ConvertIlgDatabase: every record in table order, until the table ends or
 // a stop is requested; the file at outPath is replaced without asking. The
 // lines are written in one go at the end, so a failed write leaves any
-// earlier file as it was.
+// earlier file as it was. Nothing is written when outPath is the table
+// itself, when the table fails tableProblem(), or when a table with
+// records gives no line at all.
 ConversionResult ConvertIlgDatabase(const DbfTable& table, const QString& outPath,
                                     const ConversionHooks& hooks = {});
 

@@ -278,6 +278,7 @@ void IlgWindow::ConvertIlgDatabase() {
         return;
     }
     record_->setText(ilg::readyText(result.count));
+    if (!result.notice.isEmpty()) ctx_.prompter.tell("Conversion", result.notice, PromptIcon::Warning);
 }
 
 void IlgWindow::exitConversion() {

@@ -25,7 +25,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include "support/file_size_limit.h"
+
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -251,6 +254,46 @@ TEST_F(SetupTest, SaveAlsoUpdatesTheFileReadAtStart) {
     ASSERT_TRUE(settingsfile::read(startFile, back).ok);
     EXPECT_EQ(back.DirPath, app.dataFolder);
     EXPECT_EQ(back.CommPort(), 4);
+}
+
+TEST_F(SetupTest, SaveIsAllOrNoneAndNamesTheFileThatFailed) {
+    // The file read at start exists; the data folder's own file cannot be
+    // written (its folder is missing, or the disk is full).
+    QTemporaryDir start;
+    const QString startFile = start.filePath("KORVANV2.INI");
+    Settings old = settingsfile::defaults("/old/");
+    ASSERT_TRUE(settingsfile::write(startFile, old));
+    QFile f(startFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    app.shell.startupSettingsFile = startFile;
+    const struct {
+        const char* name;
+        QString folder;
+        bool fullDisk;
+    } cases[] = {
+        {"data folder missing", app.dataFolder + "missing/", false},
+        {"full disk", app.dataFolder, true},
+    };
+    for (const auto& c : cases) {
+        app.prompter.clear();
+        app.ctx.settings.DirPath = c.folder;
+        app.ctx.settings.value(Settings::CommPortIndex) = 3;
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.fullDisk) full.emplace(10);
+            QTest::mouseClick(control<QPushButton>("cmd_Save"), Qt::LeftButton);
+        }
+        ASSERT_EQ(app.prompter.prompts.size(), 1) << c.name;
+        const QString text = app.prompter.last().text;
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(c.folder + "KORVANV2.INI"))) << c.name << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains("Nothing was changed")) << c.name << ": " << text.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before) << c.name;
+        f.close();
+        EXPECT_FALSE(QFileInfo::exists(c.folder + "KORVANV2.INI")) << c.name;
+    }
 }
 
 TEST_F(SetupTest, OkClosesWithoutWritingAndEscapeDoesNotClose) {

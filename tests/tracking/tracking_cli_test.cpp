@@ -1,4 +1,5 @@
 // lumivale-ctl's ilg2ftl and near, run as the program itself.
+#include "support/file_size_limit.h"
 #include "tracking/ilg_fixture.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -69,4 +71,51 @@ TEST(TrackingCli, ConvertsATableAndListsTheEntriesNearAFrequency) {
     EXPECT_EQ(r.code, 2);
     r = ctl({"near", dir.path() + "/none.ftl", "9410"});
     EXPECT_EQ(r.code, 1);
+}
+
+TEST(TrackingCli, ConversionsThatCannotWriteTheWholeFileExitOneAndKeepTheOldFile) {
+    if (!QFileInfo(ctlPath()).isExecutable()) GTEST_SKIP() << "lumivale-ctl not built";
+    QTemporaryDir dir;
+    std::vector<IlgFixtureRecord> recs(40, ilgRecord(9405, "0000-2400"));
+    const QString dbf = dir.path() + "/ilgsdata.dbf";
+    ASSERT_TRUE(writeIlgTable(dbf, recs));
+    const QString ftl = dir.path() + "/ILGSDATA.ftl";
+    const QByteArray old("the listener's tracking file\r\n");
+    {
+        QFile f(ftl);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    QFile table(dbf);
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QByteArray tableBytes = table.readAll();
+    table.close();
+
+    const struct {
+        const char* name;
+        QString out;
+        bool fullDisk;
+        const char* reason;
+    } cases[] = {
+        {"full disk", ftl, true, "ILGSDATA.ftl"},
+        {"input is output", dbf, false, "same file"},
+    };
+    for (const auto& c : cases) {
+        CtlRun r;
+        {
+            // The limit is inherited by lumivale-ctl: its 40 lines of 114
+            // bytes do not fit in 2000.
+            std::optional<FileSizeLimit> full;
+            if (c.fullDisk) full.emplace(2000);
+            r = ctl({"ilg2ftl", dbf, c.out});
+        }
+        EXPECT_EQ(r.code, 1) << c.name;
+        EXPECT_TRUE(r.err.contains(c.reason)) << c.name << ": " << r.err.toStdString();
+        QFile f(ftl);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), old) << c.name;
+        ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+        EXPECT_EQ(table.readAll(), tableBytes) << c.name;
+        table.close();
+    }
 }
