@@ -192,6 +192,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err, const 
     FrontPanel panel;
     ReceiverLink link;
     link.setTimeoutMs(o.timeoutMs);
+    if (env.delayWaiter) link.setDelayWaiter(env.delayWaiter);
     std::unique_ptr<ByteChannel> channel;
     std::unique_ptr<Receiver> receiver;
     CommandContext ctx{[&]() -> Receiver& {

@@ -27,6 +27,9 @@ struct Environment {
     std::function<std::unique_ptr<ByteChannel>(const ConnectionOptions&, QString* error)> open;
     const Clock* clock = nullptr;
     QString version;  // the project version
+    // Replaces the waiting part of Delay (tests: one pass of the event
+    // queue); empty: real time.
+    std::function<void(int ms)> delayWaiter;
 };
 
 // Runs lumivale-ctl with its arguments (the program name left out).

@@ -1,0 +1,282 @@
+// lumivale-ctl's command lines, run in process against the simulated
+// receiver: the exit code, what is printed and the bytes the receiver got.
+// A refused line sends nothing and opens no port.
+#include "cli/cli_run.h"
+#include "common/clock.h"
+#include "common/text_file.h"
+#include "sim/inprocess_channel.h"
+#include "support/hex.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const char* const kSilent =
+    "lumivale-ctl: The receiver does not answer. Check that it is switched on, that the cable is "
+    "connected and that the right port is chosen.\n";
+
+struct CtlRun {
+    int code = -1;
+    QString out, err;
+    QString bytes;  // what the receiver got, "50 31 4A ..."
+    int opens = 0;  // how often the port was opened
+};
+
+struct CtlLines : ::testing::Test {
+    SettableClock clock{QDateTime(QDate(2026, 12, 21), QTime(12, 0, 0))};
+    SimulatedReceiver sim{SimulatedReceiver::timeFrom(clock)};
+    QByteArray received;
+    bool silent = false;
+    QTemporaryDir dir;
+
+    CtlLines() {
+        sim.setByteLogger([this](bool fromProgram, quint8 b) {
+            if (fromProgram) received.append(char(b));
+        });
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    CtlRun ctl(const QStringList& args) {
+        CtlRun r;
+        received.clear();
+        cli::Environment env;
+        env.open = [this, &r](const ConnectionOptions& o, QString* error) -> std::unique_ptr<ByteChannel> {
+            ++r.opens;
+            if (o.device == QLatin1String("/dev/none")) {
+                *error = QStringLiteral("The serial port /dev/none cannot be opened: the device does not exist.");
+                return nullptr;
+            }
+            auto channel = std::make_unique<InProcessChannel>(sim);
+            channel->setSilent(silent);
+            return channel;
+        };
+        env.clock = &clock;
+        env.version = QStringLiteral("1.2.3");
+        env.delayWaiter = [](int) { QCoreApplication::processEvents(); };
+        QTextStream out(&r.out), err(&r.err);
+        r.code = cli::run(args, out, err, env);
+        out.flush();
+        err.flush();
+        r.bytes = testhex::text(received);
+        return r;
+    }
+};
+
+struct LineCase {
+    QStringList args;
+    int code;
+    const char* out;    // exactly; nullptr: not checked
+    const char* err;    // exactly
+    const char* bytes;  // exactly; "" for none
+};
+
+void expectRuns(CtlLines& t, const LineCase& c) {
+    const QString what = c.args.join(u' ');
+    const CtlRun r = t.ctl(c.args);
+    EXPECT_EQ(r.code, c.code) << qPrintable(what) << "\n" << qPrintable(r.err);
+    if (c.out) EXPECT_EQ(r.out, c.out) << qPrintable(what);
+    EXPECT_EQ(r.err, c.err) << qPrintable(what);
+    EXPECT_EQ(r.bytes, c.bytes) << qPrintable(what);
+    if (c.code == cli::ExitUsage) EXPECT_EQ(r.opens, 0) << qPrintable(what) << ": the port was opened";
+}
+
+// The words a usage error names, and nothing reaches the receiver.
+TEST_F(CtlLines, UsageErrorsNameTheArgumentAndSendNothing) {
+    const LineCase cases[] = {
+        {{"tune", "100abc"}, 2, "", "lumivale-ctl: tune takes a frequency in kHz from 10 to 32016\n", ""},
+        {{"tune", "10,5"}, 2, "", "lumivale-ctl: tune takes a frequency in kHz from 10 to 32016\n", ""},
+        {{"tune", ""}, 2, "", "lumivale-ctl: tune takes a frequency in kHz from 10 to 32016\n", ""},
+        {{"tune", "99999"}, 2, "", "lumivale-ctl: tune takes a frequency in kHz from 10 to 32016\n", ""},
+        {{"tune", "9.99"}, 2, "", "lumivale-ctl: tune takes a frequency in kHz from 10 to 32016\n", ""},
+        {{"tune", "1e3"}, 2, "", "lumivale-ctl: tune takes a frequency in kHz from 10 to 32016\n", ""},
+        {{"tune", "nan"}, 2, "", "lumivale-ctl: tune takes a frequency in kHz from 10 to 32016\n", ""},
+        {{"tune"}, 2, "", "lumivale-ctl: tune needs KHZ: a frequency in kHz from 10 to 32016 (usage: tune KHZ)\n", ""},
+        {{"tune", "100", "200"}, 2, "", "lumivale-ctl: tune: unexpected \"200\" (usage: tune KHZ)\n", ""},
+        // A bad word late in the line stops the tune before it.
+        {{"tune", "5000", "mode", "9"}, 2, "", "lumivale-ctl: mode takes a whole number from 1 to 7\n", ""},
+        {{"mode", "1.5"}, 2, "", "lumivale-ctl: mode takes a whole number from 1 to 7\n", ""},
+        {{"pbs", "9"}, 2, "", "lumivale-ctl: pbs takes kHz from -4.2 to 4.2\n", ""},
+        {{"pbs", "4.3"}, 2, "", "lumivale-ctl: pbs takes kHz from -4.2 to 4.2\n", ""},
+        // Levels are the grid's captions, not its row numbers.
+        {{"volume", "2"}, 2, "", "lumivale-ctl: volume takes 99, 80, 60, 40, 20 or 0\n", ""},
+        {{"squelch", "61"}, 2, "", "lumivale-ctl: squelch takes 99, 80, 60, 40, 20 or 0\n", ""},
+        {{"bass", "3"}, 2, "", "lumivale-ctl: bass takes +8, +4, +2, 0, -4 or -8\n", ""},
+        {{"treble", "-4.5"}, 2, "", "lumivale-ctl: treble takes +8, +4, +2, 0, -4 or -8\n", ""},
+        {{"squelch-switch", "maybe"}, 2, "", "lumivale-ctl: squelch-switch takes on or off\n", ""},
+        {{"set-rx-clock", "24:00:00"}, 2, "",
+         "lumivale-ctl: set-rx-clock takes a time of day HH:MM:SS (00:00:00 to 23:59:59) or now\n", ""},
+        {{"foo"}, 2, "", "lumivale-ctl: unknown command \"foo\" (see --help)\n", ""},
+        {{"freq", "swap", "bar"}, 2, "", "lumivale-ctl: swap: unexpected \"bar\" (usage: swap)\n", ""},
+        // Options end at the first command.
+        {{"freq", "--json"}, 2, "", "lumivale-ctl: freq has no option --json (usage: freq)\n", ""},
+        {{"mem-fetch", "x.txt", "--force"}, 2, "",
+         "lumivale-ctl: mem-fetch has no option --force (usage: mem-fetch FILE [--replace])\n", ""},
+        {{"near", "x.ftl", "9410", "--range", "nan"}, 2, "", "lumivale-ctl: near --range takes kHz from 0 to 32016\n",
+         ""},
+        {{"near", "x.ftl", "9410", "--range", "inf"}, 2, "", "lumivale-ctl: near --range takes kHz from 0 to 32016\n",
+         ""},
+        {{"near", "x.ftl", "9410", "--range"}, 2, "",
+         "lumivale-ctl: near --range needs a value: kHz from 0 to 32016\n", ""},
+        {{"scan", "100", "600.01", "1", "x.txt"}, 2, "",
+         "lumivale-ctl: scan takes LOW below HIGH, a STEP above 0 and at most 500 steps from LOW to HIGH\n", ""},
+        {{"on-air", "x.txt", "0000"}, 2, "", "lumivale-ctl: on-air HHMM takes a time hhmm (0001 to 2400) or all\n", ""},
+        {{"--utc-offset", "nan", "freq"}, 2, "",
+         "lumivale-ctl: --utc-offset takes hours from -13 to 13 (local time minus UTC)\n", ""},
+        {{"--utc-offset=inf", "freq"}, 2, "",
+         "lumivale-ctl: --utc-offset takes hours from -13 to 13 (local time minus UTC)\n", ""},
+        {{"--utc-offset", "1e308", "freq"}, 2, "",
+         "lumivale-ctl: --utc-offset takes hours from -13 to 13 (local time minus UTC)\n", ""},
+        {{"--utc-offset", "14", "freq"}, 2, "",
+         "lumivale-ctl: --utc-offset takes hours from -13 to 13 (local time minus UTC)\n", ""},
+        {{"--port", "5", "freq"}, 2, "", "lumivale-ctl: --port takes a whole number from 1 to 4\n", ""},
+        {{"--timeout", "10x", "freq"}, 2, "", "lumivale-ctl: --timeout takes milliseconds from 1 to 600000\n", ""},
+        {{"--bogus", "freq"}, 2, "", "lumivale-ctl: Unknown option 'bogus'. (see --help)\n", ""},
+        {{"--serial"}, 2, "", "lumivale-ctl: Missing value after '--serial'. (see --help)\n", ""},
+    };
+    for (const LineCase& c : cases) expectRuns(*this, c);
+}
+
+// Each command's bytes are those of the same pick in the desktop; a line
+// that ends in a write reads one register back.
+TEST_F(CtlLines, CommandsSendThePicksBytesAndPrint) {
+    const LineCase cases[] = {
+        {{"tune", "12345.67", "freq"}, 0, "12345.67\n", "",
+         "50 31 4A 34 66 3F 63 35 66 21 2C 50 31 4A 71 71 71"},
+        // Nothing after the tune reads: the frequency is read back.
+        {{"tune", "9410"}, 0, "", "", "50 31 4A 33 66 31 64 34 69 21 2C 50 31 4A 71 71 71"},
+        {{"--serial=/dev/ttyS9", "--timeout=200", "--json", "freq"}, 0, "{\"command\":\"freq\",\"freq\":9410}\n", "",
+         "50 31 4A 71 71 71"},
+        {{"volume", "60"}, 0, "", "", "50 31 4E 32 6B 24 50 33 40 71"},
+        {{"bass", "-4"}, 0, "", "", "50 32 41 30 6B 24 50 33 40 71"},
+        {{"treble", "+8"}, 0, "", "", "50 32 42 30 6A 24 50 33 40 71"},
+        {{"treble", "8"}, 0, "", "", "50 32 42 30 6A 24 50 33 40 71"},
+        {{"ifgain", "0"}, 0, "", "", "50 31 48 38 62 24 50 33 40 71"},
+        {{"squelch", "99"}, 0, "", "", "50 33 43 39 66 31 47 39 66 24 50 33 40 71"},
+        {{"pbs", "-1.5"}, 0, "", "", "50 33 45 3D 63 23 2B 50 33 40 71"},
+        // Only the last write of the line reads back.
+        {{"volume", "99", "bass", "0"}, 0, "", "", "50 31 4E 33 6E 24 50 32 41 30 6F 24 50 33 40 71"},
+        {{"power-on"}, 0, "", "", "51 31 46 61 20 51 31 46 71"},
+        // 12:00 local, one hour ahead of UTC: 11:00:00, then read back.
+        {{"--utc-offset", "1", "set-rx-clock", "NOW"}, 0, "", "",
+         "51 30 42 30 60 30 60 31 61 24 51 30 42 71 71 71"},
+        {{"set-rx-clock", "14:05:09", "rx-clock"}, 0, "14:05:09\n", "",
+         "51 30 42 30 69 30 65 31 64 24 51 30 42 71 71 71"},
+        {{"--version"}, 0, "lumivale-ctl 1.2.3\n", "", ""},
+    };
+    for (const LineCase& c : cases) expectRuns(*this, c);
+}
+
+TEST_F(CtlLines, WordsAreTakenInAnyCase) {
+    const CtlRun on = ctl({"squelch-switch", "ON", "status"});
+    ASSERT_EQ(on.code, 0) << qPrintable(on.err);
+    EXPECT_TRUE(on.out.contains("lbl_mf3\tS 00\tinverted")) << qPrintable(on.out);
+    const CtlRun off = ctl({"squelch-switch", "Off", "--json"});
+    EXPECT_EQ(off.code, 2);  // options end at the first command
+    const CtlRun json = ctl({"--json", "squelch-switch", "Off", "status"});
+    ASSERT_EQ(json.code, 0) << qPrintable(json.err);
+    EXPECT_TRUE(json.out.contains("\"squelch_switch\":false")) << qPrintable(json.out);
+}
+
+TEST_F(CtlLines, JsonStatusHasNamedFields) {
+    const CtlRun r = ctl({"--json", "tune", "6155", "mode", "5", "volume", "99", "bass", "-4", "pbs", "-0.5", "status"});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    // SetMode ends with a refresh; only status prints.
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << qPrintable(r.out);
+    const QString& s = lines[0];
+    for (const char* field : {"\"command\":\"status\"", "\"freq_a\":6155", "\"mode\":\"CW\"", "\"volume\":97",
+                              "\"bass\":-4", "\"pbs\":-0.5", "\"squelch_switch\":false"})
+        EXPECT_TRUE(s.contains(field)) << field << " in " << qPrintable(s);
+}
+
+// A receiver that does not answer fails the line with 1, also when its
+// last command only writes.
+TEST_F(CtlLines, ASilentReceiverFailsEvenAWriteOnlyCommand) {
+    silent = true;
+    const LineCase cases[] = {
+        {{"--timeout", "20", "tune", "9410"}, 1, "", kSilent,
+         "50 31 4A 33 66 31 64 34 69 21 2C 50 31 4A 71"},
+        {{"--timeout", "20", "power-on"}, 1, "", kSilent, "51 31 46 61 20 51 31 46 71"},
+        {{"--timeout", "20", "set-rx-clock", "12:00:00"}, 1, "", kSilent,
+         "51 30 42 30 60 30 60 31 62 24 51 30 42 71"},
+        {{"--timeout", "20", "volume", "60"}, 1, "", kSilent, "50 31 4E 32 6B 24 50 33 40 71"},
+        {{"--timeout", "20", "freq"}, 1, "", kSilent, "50 31 4A 71"},
+    };
+    for (const LineCase& c : cases) expectRuns(*this, c);
+}
+
+TEST_F(CtlLines, APortThatCannotBeOpenedIsAFailure) {
+    expectRuns(*this, {{"--serial", "/dev/none", "freq"},
+                       1,
+                       "",
+                       "lumivale-ctl: The serial port /dev/none cannot be opened: the device does not exist.\n",
+                       ""});
+}
+
+TEST_F(CtlLines, ScanReplacesAFileOnlyWithReplace) {
+    const QString file = path("SAN_T.TXT");
+    ASSERT_TRUE(textfile::writeLines(file, {"keep"}));
+    const CtlRun refused = ctl({"scan", "9400", "9410", "5", "0", file});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "Save File: File save action aborted\nlumivale-ctl: the spectrum file " + file +
+                               " exists; give --replace to replace it\n");
+    EXPECT_EQ(refused.bytes, "");  // refused before the sweep
+    EXPECT_EQ(textfile::readLines(file).lines, QStringList{"keep"});
+
+    const CtlRun replaced = ctl({"scan", "9400", "9410", "5", "0", file, "--replace"});
+    ASSERT_EQ(replaced.code, 0) << qPrintable(replaced.err);
+    EXPECT_EQ(replaced.out.count('\n'), 3);  // 9400, 9405, 9410
+    EXPECT_TRUE(replaced.out.startsWith("9400.00 ")) << qPrintable(replaced.out);
+    EXPECT_EQ(textfile::readLines(file).lines.size(), 5 + 3 + 1);
+
+    const CtlRun json = ctl({"--json", "scan", "9400", "9405", "5", "0", file, "--replace"});
+    ASSERT_EQ(json.code, 0) << qPrintable(json.err);
+    EXPECT_TRUE(json.out.startsWith("{\"command\":\"scan\",\"freq\":9400,\"signal\":")) << qPrintable(json.out);
+}
+
+TEST_F(CtlLines, MemoryFilesThatFailAreFailures) {
+    const QString file = path("MEM_T.TXT");
+    ASSERT_EQ(ctl({"mem-fetch", file}).code, 0);
+    // Fetched again: refused without --replace, before a byte is sent.
+    const CtlRun again = ctl({"mem-fetch", file});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_EQ(again.bytes, "");
+    EXPECT_EQ(ctl({"mem-fetch", file, "--replace"}).code, 0);
+
+    // A short file writes only some channels: not done.
+    QStringList lines = textfile::readLines(file).lines;
+    ASSERT_EQ(lines.size(), 100);
+    lines = lines.mid(0, 40);
+    ASSERT_TRUE(textfile::writeLines(path("MEM_S.TXT"), lines));
+    const CtlRun shortLoad = ctl({"mem-load", path("MEM_S.TXT")});
+    EXPECT_EQ(shortLoad.code, 1);
+    EXPECT_TRUE(shortLoad.err.endsWith("holds 40 of the 100 channels; only those were written\n"))
+        << qPrintable(shortLoad.err);
+
+    const CtlRun missing = ctl({"mem-load", path("NONE.TXT")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.bytes, "");
+}
+
+TEST_F(CtlLines, HelpListsTheExitCodesAndEveryCommand) {
+    for (const char* h : {"-h", "--help"}) {
+        const CtlRun r = ctl({h});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.out, cli::helpText());
+        EXPECT_EQ(r.opens, 0);
+    }
+    const QString help = cli::helpText();
+    EXPECT_TRUE(help.contains("  1  the receiver, the port or a file failed; the message says which\n"));
+    EXPECT_TRUE(help.contains("  2  usage: the command line was refused and nothing was sent\n"));
+    // No command at all: the help on stderr, a usage error.
+    const CtlRun none = ctl({});
+    EXPECT_EQ(none.code, 2);
+    EXPECT_EQ(none.err, help);
+}
+
+}  // namespace
