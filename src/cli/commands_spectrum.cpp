@@ -51,7 +51,8 @@ void runScan(CommandContext& ctx, const Args& a, Reply& reply) {
                                    reply.add(Record{f + u' ' + l, QJsonObject{{"freq", f.toDouble()},
                                                                               {"signal", l.toDouble()}}});
                                }};
-    spectrum::runSweep(s, rx, hooks);
+    // A sweep cut short writes no file.
+    if (spectrum::runSweep(s, rx, hooks).silent) throw ReceiverSilent();
 
     const QFileInfo info(file);
     if (a.has("--replace") && textfile::findInFolder(info.absolutePath() + QLatin1Char('/'), info.fileName())) {

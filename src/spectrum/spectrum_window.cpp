@@ -4,6 +4,7 @@
 #include "common/numtext.h"
 #include "widgets/progress_bar.h"
 #include "common/ui_guards.h"
+#include "spectrum/frequency_axis.h"
 #include "spectrum/limits_dialog.h"
 #include "widgets/spectrum_canvas.h"
 #include "spectrum/spectrum_export.h"
@@ -73,12 +74,18 @@ SpectrumWindow::SpectrumWindow(AppContext& ctx, QWidget* mainWindow)
     for (int i = 0; i < 4; ++i)
         legends_[size_t(i)] = makeLabel(this, QStringLiteral("lbl_fn%1").arg(i), QRect(70, 32 + 22 * i, 500, 20),
                                         Qt::AlignLeft);
-    lblFlo_ = makeLabel(this, "lbl_flo", QRect(20, 428, 120, 20), Qt::AlignLeft);
-    lblFre_ = makeLabel(this, "lbl_fre", QRect(220, 428, 200, 20), Qt::AlignHCenter);
-    lblFre1_ = makeLabel(this, "lbl_fre1", QRect(220, 448, 200, 20), Qt::AlignHCenter);
-    lblFhi_ = makeLabel(this, "lbl_fhi", QRect(500, 428, 120, 20), Qt::AlignRight);
+    // Under the plot: the marker strip (413-423), the axis labels drawn at
+    // 425, then the limits and frequencies, the progress bar and the notice.
+    lblFlo_ = makeLabel(this, "lbl_flo", QRect(20, 444, 120, 20), Qt::AlignLeft);
+    lblFre_ = makeLabel(this, "lbl_fre", QRect(220, 444, 200, 20), Qt::AlignHCenter);
+    lblFre1_ = makeLabel(this, "lbl_fre1", QRect(220, 464, 200, 20), Qt::AlignHCenter);
+    lblFhi_ = makeLabel(this, "lbl_fhi", QRect(500, 444, 120, 20), Qt::AlignRight);
     progress_ = makeProgressBar(this);
-    progress_->setGeometry(440, 450, 130, 14);
+    progress_->setGeometry(440, 467, 130, 14);
+    notice_ = makeLabel(this, "lbl_notice", QRect(20, 484, 600, 32), Qt::AlignHCenter);
+    QPalette noticePal = notice_->palette();
+    noticePal.setColor(QPalette::WindowText, markerColour());
+    notice_->setPalette(noticePal);
 
     using Handler = void (SpectrumWindow::*)();
     static constexpr std::array<Handler, ButtonCount> handlers{
@@ -139,6 +146,17 @@ void SpectrumWindow::drawFrame() {
     for (const ScaleText& t : scaleTexts()) canvas_->text(t.x, t.y, QLatin1String(t.text), fg);
 }
 
+void SpectrumWindow::drawAxisLabels() {
+    // The strip under the marker strip, cleared and labelled afresh.
+    constexpr int top = 425, bottom = 440;
+    canvas_->fill(0, top, Width - 1, bottom, backgroundColour());
+    const QFontMetrics metrics(canvas_->font());
+    const auto labels = frequencyTickLabels(s_.LowerLimit, s_.UpperLimit,
+                                            [&](const QString& t) { return metrics.horizontalAdvance(t); });
+    for (const TickLabel& l : labels)
+        canvas_->text(l.x - metrics.horizontalAdvance(l.text) / 2, top, l.text, foregroundColour());
+}
+
 void SpectrumWindow::clearPlot() { canvas_->fill(PlotLeft, PlotTop, PlotRight, PlotBase, backgroundColour()); }
 
 void SpectrumWindow::clearLegends() {
@@ -163,6 +181,7 @@ bool SpectrumWindow::takeLimits(const LimitsEntry& e) {
         lblFlo_->setText(e.lower);
         lblFhi_->setText(e.upper);
         lblFst_->setText(QStringLiteral("Step: ") + e.step + QStringLiteral(" kHz"));
+        drawAxisLabels();
     }
     return valid;
 }
@@ -188,23 +207,27 @@ void SpectrumWindow::runSweep() {
                          canvas_->line(x, PlotBase, x, plotY(level), fg);
                      }};
     hooks.progress = progressInto(progress_);
-    bool reachedEnd = false;
     // A sweep continued after a stop shows the points it already has.
     hooks.progress(s_.PointCount, lastPointIndex(s_) + 1);
     std::optional<ShowProgress> showProgress(std::in_place, progress_, false);
-    const bool answered = guardReceiver(ctx_.link, [&] {
+    notice_->clear();
+    SweepResult result;
+    guardReceiver(ctx_.link, [&] {
         WorkingCursor working;
-        reachedEnd = spectrum::runSweep(s_, ctx_.rx, hooks);
+        result = spectrum::runSweep(s_, ctx_.rx, hooks);
     });
     showProgress.reset();
+    // The main window's status line reports it too, as for every action.
+    if (result.silent) ctx_.link.reportSilent(QString());
     if (!drawing()) return;
-    if (!answered) {
-        // The receiver went silent: the point under way is measured again
-        // by Continue.
+    if (result.silent) {
+        // The points measured stay on screen; lbl_fre still shows the point
+        // under way, which Continue measures again.
         applyPhase(Phase::Stopped);
+        notice_->setText(silentSweepText(result));
         return;
     }
-    if (reachedEnd) applyPhase(Phase::Finished);
+    if (result.reachedEnd) applyPhase(Phase::Finished);
 }
 
 // ---- Stop, Continue, Cls -----------------------------------------------
@@ -328,10 +351,17 @@ void SpectrumWindow::loadSpectrumFile(const QString& folder, const QString& name
 
     applySpectrumFile(s_, read.data);
     legendLabel->setText(legendText(name, read.data.dateText));
+    notice_->clear();
+    // lbl_fre belongs to the sweep data on screen: the loaded sweep's last
+    // point, not the receiver's frequency of an earlier pick.
+    const std::optional<double> last = lastMeasuredKhz(s_);
+    lblFre_->setText(last ? numtext::plain(*last) : QString());
+    lblFre1_->clear();
     if (limitsValid(s_)) {
         lblFlo_->setText(numtext::plain(s_.LowerLimit));
         lblFhi_->setText(numtext::plain(s_.UpperLimit));
         lblFst_->setText(QStringLiteral("Step: ") + numtext::plain(s_.StepSize) + QStringLiteral(" kHz"));
+        drawAxisLabels();
     } else {
         ctx_.prompter.tell(QStringLiteral("Error"), QStringLiteral("Input ERROR"), PromptIcon::Warning);
     }

@@ -23,7 +23,7 @@ class SpectrumWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int Width = 640;
-    static constexpr int Height = 500;
+    static constexpr int Height = 550;
 
     SpectrumWindow(AppContext& ctx, QWidget* mainWindow);
     ~SpectrumWindow() override;
@@ -78,6 +78,8 @@ private:
     bool drawing() const;  // the window is open and may be drawn on
     void applyPhase(spectrum::Phase p);
     void drawFrame();
+    // The kHz labels under the bottom ticks, for the limits in the state.
+    void drawAxisLabels();
     void clearPlot();
     void clearLegends();
     bool takeLimits(const spectrum::LimitsEntry& e);
@@ -102,6 +104,7 @@ private:
     QProgressBar* progress_ = nullptr;  // points measured while a sweep runs
     QLabel* lblFst_ = nullptr;
     QLabel* lblTida_ = nullptr;
+    QLabel* notice_ = nullptr;  // lbl_notice: a sweep the receiver cut short
     int running_ = 0;
     bool closed_ = false;
 };

@@ -1,17 +1,52 @@
 #include "spectrum/sweep.h"
 
+#include "common/numtext.h"
 #include "link/receiver.h"
 
 #include <QCoreApplication>
+#include <cmath>
 
 namespace spectrum {
 
 namespace {
 void serveEvents() { QCoreApplication::processEvents(); }
+void measurePoints(SweepState& s, Receiver& rx, const SweepHooks& hooks);
 }  // namespace
 
-bool runSweep(SweepState& s, Receiver& rx, const SweepHooks& hooks) {
+SweepResult runSweep(SweepState& s, Receiver& rx, const SweepHooks& hooks) {
     s.StopRequested = false;
+    SweepResult result;
+    try {
+        measurePoints(s, rx, hooks);
+    } catch (const ReceiverSilent&) {
+        result.silent = true;
+        result.point = s.PointCount;
+        result.points = lastPointIndex(s) + 1;
+        result.kHz = s.ScanFrequency;
+    }
+    result.reachedEnd = !result.silent && sweepReachedEnd(s);
+    return result;
+}
+
+QString silentSweepText(const SweepResult& r) {
+    const QString at = numtext::plain(r.kHz).trimmed() + QStringLiteral(" kHz");
+    return QStringLiteral("The receiver stopped answering at %1, point %2 of %3.\n%4 point%5 measured; Continue goes on from %1.")
+        .arg(at)
+        .arg(r.point + 1)
+        .arg(r.points)
+        .arg(r.point)
+        .arg(r.point == 1 ? QString() : QStringLiteral("s"));
+}
+
+std::optional<double> lastMeasuredKhz(const SweepState& s) {
+    if (s.PointCount < 1) return std::nullopt;
+    const double f = s.LowerLimit + (s.PointCount - 1) * s.StepSize;
+    if (!std::isfinite(f)) return std::nullopt;
+    return f;
+}
+
+namespace {
+void measurePoints(SweepState& s, Receiver& rx, const SweepHooks& hooks) {
     while (s.PointCount <= lastPointIndex(s) && !s.StopRequested) {
         s.ScanFrequency = s.LowerLimit + s.PointCount * s.StepSize;
         if (!s.SpectrumClosed && hooks.showFrequency) hooks.showFrequency(s.ScanFrequency);
@@ -25,8 +60,8 @@ bool runSweep(SweepState& s, Receiver& rx, const SweepHooks& hooks) {
         s.PointCount = qint16(s.PointCount + 1);
         if (!s.SpectrumClosed && hooks.progress) hooks.progress(s.PointCount, lastPointIndex(s) + 1);
     }
-    return sweepReachedEnd(s);
 }
+}  // namespace
 
 void runPickLoop(SweepState& s, Receiver& rx, const PickHooks& hooks) {
     s.PickMode = true;

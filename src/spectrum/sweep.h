@@ -8,7 +8,9 @@
 #include "common/progress.h"
 #include "widgets/sweep_state.h"
 
+#include <QString>
 #include <functional>
+#include <optional>
 
 class Receiver;
 
@@ -24,12 +26,32 @@ struct SweepHooks {
     ProgressHook progress = {};
 };
 
+// How a sweep ended.
+struct SweepResult {
+    bool reachedEnd = false;  // the last point was measured (sweepReachedEnd)
+    // The receiver stopped answering at point `point` (0-based, PointCount
+    // then) of `points`, at `kHz`; the points before it stay measured.
+    bool silent = false;
+    int point = 0;
+    int points = 0;
+    double kHz = 0;
+};
+
 // Measures from PointCount on until the last point or StopRequested: tune,
 // wait ScanDelay, read the level, keep it rounded to one decimal, draw the
-// bar. Clears StopRequested first. Returns whether the sweep reached its
-// last point (sweepReachedEnd). A silent receiver leaves by ReceiverSilent
-// with PointCount at the point under way.
-bool runSweep(SweepState& s, Receiver& rx, const SweepHooks& hooks);
+// bar. Clears StopRequested first. A receiver that stops answering ends the
+// sweep with PointCount at the point under way, which Continue measures
+// again.
+SweepResult runSweep(SweepState& s, Receiver& rx, const SweepHooks& hooks);
+
+// What the spectrum window says of a sweep the receiver cut short:
+// "The receiver stopped answering at 9405 kHz, point 6 of 11.", then
+// "5 points measured; Continue goes on from 9405 kHz."
+QString silentSweepText(const SweepResult& r);
+
+// The frequency of the last point measured (PointCount - 1), or nothing
+// before the first: what lbl_fre shows for the sweep data on screen.
+std::optional<double> lastMeasuredKhz(const SweepState& s);
 
 struct PickHooks {
     // lbl_fre and the marker strip: the picked frequency and the marker's x.

@@ -212,6 +212,11 @@ TEST_P(WindowsUnderFault, SpectrumSweep) {
                                spectrum::Button::RxCtrl, spectrum::Button::Exit})
         EXPECT_TRUE(w->button(b)->isEnabled()) << spectrum::buttonName(b);
     expectToldOnce();
+    // The spectrum window says where the sweep stopped; the main window is
+    // hidden while it runs.
+    const QString notice = w->findChild<QLabel*>(QStringLiteral("lbl_notice"))->text();
+    if (GetParam().silences) EXPECT_TRUE(notice.startsWith("The receiver stopped answering at 94")) << qPrintable(notice);
+    else EXPECT_EQ(notice, QString());
     if (GetParam().silences) {
         // Continue measures the point again, and is cut short the same way.
         ASSERT_TRUE(w->button(spectrum::Button::Continue)->isEnabled());

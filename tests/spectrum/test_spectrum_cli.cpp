@@ -103,7 +103,7 @@ TEST(SpectrumRealPath, SweepOverASerialPortToTheSimulator) {
         ASSERT_TRUE(spectrum::takeLimits(s, {"9490", "9510", "5", "1"}));
         s.SpectrumClosed = false;
         std::vector<float> drawn;
-        EXPECT_TRUE(spectrum::runSweep(s, rx, {{}, [&](double, float l) { drawn.push_back(l); }}));
+        EXPECT_TRUE(spectrum::runSweep(s, rx, {{}, [&](double, float l) { drawn.push_back(l); }}).reachedEnd);
         EXPECT_EQ(s.PointCount, 5);
         ASSERT_EQ(drawn.size(), 5u);
         for (size_t i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(s.Levels[i], spectrum::keptLevel(drawn[i]));

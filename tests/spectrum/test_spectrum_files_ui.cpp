@@ -204,3 +204,44 @@ TEST_F(SpectrumFilesTest, FileThatCannotBeReadChangesNothing) {
     EXPECT_EQ(s.OverlaySlot, 0);
     EXPECT_EQ(s.PointCount, 11);
 }
+
+// After a load, lbl_fre shows the loaded sweep's last measured point, not
+// the frequency an earlier sweep or pick left there.
+TEST_F(SpectrumFilesTest, LoadShowsTheLoadedSweepsLastPointInLblFre) {
+    sweep("9400", "9410", "1");
+    EXPECT_EQ(label("lbl_fre"), " 9410");
+    const struct {
+        const char* file;
+        int points;
+        const char* shown;
+    } cases[] = {{"SAN_FULL.TXT", 61, " 6200"}, {"SAN_TEN.TXT", 10, " 5945"}, {"SAN_NONE.TXT", 0, ""}};
+    for (const auto& c : cases) {
+        writeFile(QLatin1String(c.file), {"21 Dec 2026  10:00 UTC", " 5900 ", " 6200 ", " 5 "}, c.points, "050");
+        loadFile(QLatin1String(c.file));
+        EXPECT_EQ(label("lbl_fre"), QLatin1String(c.shown)) << c.file;
+        EXPECT_EQ(label("lbl_flo"), " 5900");
+    }
+}
+
+// The frequency axis is labelled under its ticks for the band on screen,
+// and labelled afresh when a file brings another band.
+TEST_F(SpectrumFilesTest, TheAxisLabelsFollowTheBandOnScreen) {
+    auto strip = [this] { return w->canvas()->image().copy(0, 425, SpectrumWindow::Width, 16); };
+    auto inkNear = [this](int x) {
+        for (int y = 425; y <= 440; ++y)
+            for (int dx = -12; dx <= 12; ++dx)
+                if (isFg(x + dx, y)) return true;
+        return false;
+    };
+    const QImage before = strip();
+    sweep("5900", "6200", "30");
+    const QImage swept = strip();
+    EXPECT_NE(swept, before);
+    for (int i = 0; i <= 10; ++i) EXPECT_TRUE(inkNear(70 + 50 * i)) << i;
+    EXPECT_FALSE(inkNear(20)) << "nothing left of the band";
+
+    writeFile("SAN_WIDE.TXT", {"21 Dec 2026  10:00 UTC", " 10 ", " 30010 ", " 100 "}, 300, "050");
+    loadFile("SAN_WIDE.TXT");
+    EXPECT_NE(strip(), swept);
+    for (int i = 0; i <= 10; ++i) EXPECT_TRUE(inkNear(70 + 50 * i)) << i;
+}

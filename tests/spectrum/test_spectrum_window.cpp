@@ -15,7 +15,7 @@ TEST_F(SpectrumWindowTest, OpeningDrawsTheFrameAndOpeningAgainDoesNothing) {
     EXPECT_FALSE(s.SpectrumClosed);
     EXPECT_EQ(enabled(), kOpened);
     EXPECT_EQ(label("lbl_fst"), "Step:   kHz");
-    EXPECT_EQ(w->size(), QSize(640, 500));
+    EXPECT_EQ(w->size(), QSize(640, 550));
     // Base line, axes, ticks.
     for (auto [x, y] : {std::pair{69, 401}, {571, 401}, {320, 401}, {69, 400}, {69, 136}, {571, 136}, {60, 388},
                         {65, 148}, {580, 148}, {70, 410}, {570, 410}, {320, 405}})
@@ -234,10 +234,19 @@ TEST_F(SpectrumWindowTest, SilentReceiverEndsTheSweepInTheStoppedStates) {
     EXPECT_EQ(silentReports, 1);
     EXPECT_EQ(s.PointCount, 4);
     EXPECT_EQ(enabled(), kStopped);
+    // Told in the window, with the point where the sweep stopped; the bars
+    // measured stay.
+    EXPECT_EQ(label("lbl_notice"),
+              "The receiver stopped answering at 104 kHz, point 5 of 101.\n4 points measured; Continue goes on from 104 kHz.");
+    EXPECT_TRUE(w->findChild<QLabel*>("lbl_notice")->isVisible());
+    EXPECT_EQ(label("lbl_fre"), " 104");
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(isFg(int(plotX(s, 100 + i)), 399)) << i;
+    EXPECT_TRUE(isBg(int(plotX(s, 104)), 399)) << "nothing drawn for the point under way";
     levels.silent = false;
     onDelay = nullptr;
     click(Button::Continue);
     EXPECT_EQ(s.PointCount, 101);
+    EXPECT_EQ(label("lbl_notice"), "");
 }
 
 TEST_F(SpectrumWindowTest, NoCloseBox) {

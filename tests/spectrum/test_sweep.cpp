@@ -41,7 +41,7 @@ struct SweepFixture : ::testing::Test {
 
 TEST_F(SweepFixture, FullSweepMeasuresEveryPointOnceAndFinishes) {
     limits("100", "200", "1", "0");
-    EXPECT_TRUE(runSweep(s, app.ctx.rx, hooks()));
+    EXPECT_TRUE(runSweep(s, app.ctx.rx, hooks()).reachedEnd);
     EXPECT_EQ(s.PointCount, 101);
     EXPECT_EQ(s.ScanFrequency, 200);
     ASSERT_EQ(levels.tuned().size(), 101u);
@@ -57,7 +57,7 @@ TEST_F(SweepFixture, FullSweepMeasuresEveryPointOnceAndFinishes) {
 
 TEST_F(SweepFixture, StepPointThreeEndsAt199Point9AndCountsAsFinished) {
     limits("100", "200", "0.3", "7");
-    EXPECT_TRUE(runSweep(s, app.ctx.rx, hooks()));
+    EXPECT_TRUE(runSweep(s, app.ctx.rx, hooks()).reachedEnd);
     EXPECT_EQ(s.PointCount, 334);
     EXPECT_NEAR(s.ScanFrequency, 199.9, 1e-9);
     EXPECT_EQ(delays.front(), 5000);
@@ -68,14 +68,14 @@ TEST_F(SweepFixture, StopAfterTenPointsThenContinueHasNoGapAndNoRepeat) {
     onDelay = [this](int n) {
         if (n == 10) s.StopRequested = true;  // pressed while the tenth point settles
     };
-    EXPECT_FALSE(runSweep(s, app.ctx.rx, hooks()));
+    EXPECT_FALSE(runSweep(s, app.ctx.rx, hooks()).reachedEnd);
     EXPECT_EQ(s.PointCount, 10);  // the step under way was finished
     EXPECT_EQ(bars.size(), 10u);
     EXPECT_NE(s.Levels[9], 0.0f);
     EXPECT_EQ(s.Levels[10], 0.0f);
 
     onDelay = nullptr;
-    EXPECT_TRUE(runSweep(s, app.ctx.rx, hooks()));
+    EXPECT_TRUE(runSweep(s, app.ctx.rx, hooks()).reachedEnd);
     ASSERT_EQ(shown.size(), 101u);
     for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], 100.0 + double(i));
 }
@@ -88,7 +88,7 @@ TEST_F(SweepFixture, ClosingDuringAStepFinishesItWithoutDrawing) {
             s.SpectrumClosed = true;
         }
     };
-    EXPECT_FALSE(runSweep(s, app.ctx.rx, hooks()));
+    EXPECT_FALSE(runSweep(s, app.ctx.rx, hooks()).reachedEnd);
     EXPECT_EQ(s.PointCount, 3);
     EXPECT_EQ(bars.size(), 2u);
     EXPECT_EQ(shown.size(), 3u);
@@ -126,11 +126,19 @@ TEST_F(SweepFixture, SilentReceiverLeavesThePointUnderWayToBeMeasuredAgain) {
     limits("100", "200", "1");
     app.ctx.link.setTimeoutMs(1);
     onDelay = [this](int n) { levels.silent = (n == 4); };
-    EXPECT_THROW(runSweep(s, app.ctx.rx, hooks()), ReceiverSilent);
+    const SweepResult r = runSweep(s, app.ctx.rx, hooks());
+    EXPECT_TRUE(r.silent);
+    EXPECT_FALSE(r.reachedEnd);
+    EXPECT_EQ(r.point, 3);
+    EXPECT_EQ(r.points, 101);
+    EXPECT_EQ(r.kHz, 103.0);
     EXPECT_EQ(s.PointCount, 3);
+    EXPECT_EQ(bars.size(), 3u) << "the point under way is not drawn";
+    EXPECT_EQ(silentSweepText(r).toStdString(),
+              "The receiver stopped answering at 103 kHz, point 4 of 101.\n3 points measured; Continue goes on from 103 kHz.");
     levels.silent = false;
     onDelay = nullptr;
-    EXPECT_TRUE(runSweep(s, app.ctx.rx, hooks()));
+    EXPECT_TRUE(runSweep(s, app.ctx.rx, hooks()).reachedEnd);
     EXPECT_EQ(s.PointCount, 101);
 }
 
@@ -170,4 +178,16 @@ TEST(SweepOnSimulator, BroadcastBandShowsStationsAboveTheNoise) {
         if (s.Levels[size_t(i)] > left + 1 && s.Levels[size_t(i)] > right + 1) ++peaks;
     }
     EXPECT_GE(peaks, 2);
+}
+
+TEST(SweepText, LastMeasuredPointIsTheOneBeforePointCount) {
+    SweepState s;
+    ASSERT_TRUE(takeLimits(s, {"5900", "6200", "5", "1"}));
+    EXPECT_EQ(lastMeasuredKhz(s), std::nullopt);
+    s.PointCount = 61;
+    EXPECT_EQ(lastMeasuredKhz(s), 6200.0);
+    s.PointCount = 1;
+    EXPECT_EQ(lastMeasuredKhz(s), 5900.0);
+    const SweepResult one{false, true, 1, 61, 5905};
+    EXPECT_TRUE(silentSweepText(one).endsWith("\n1 point measured; Continue goes on from 5905 kHz."));
 }
