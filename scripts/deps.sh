@@ -9,10 +9,10 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
           libshp-dev libhamlib-utils
           clang libclang-rt-dev
           man-db groff-base bsdextrautils      # the checks of the manual pages,
-          desktop-file-utils appstream)        # the desktop entry and the AppStream entry
-if [ "${1:-}" = "--run" ]; then
-  PACKAGES+=(xvfb xauth)
-fi
+          desktop-file-utils appstream         # the desktop entry and the AppStream entry,
+          xvfb xauth x11vnc iproute2)          # the start without a display (and its tests)
+# --run (from run.sh) needs the same: xvfb, xauth and x11vnc give a machine
+# without a display its private screen.
 
 missing=()
 for p in "${PACKAGES[@]}"; do
