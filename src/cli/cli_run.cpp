@@ -132,10 +132,26 @@ QString helpText() {
          "  -h, --help       print this help\n"
          "  --version        print the version\n\n"
          "Commands:\n";
+    // The usage in a column of 34, the help beside it, wrapped at 80.
+    const int column = 36;
     for (const Command& c : table.commands()) {
         const QString usage = c.usage();
-        if (usage.size() > 34) s << "  " << usage << "\n  " << QString(34, u' ') << c.help << '\n';
-        else s << "  " << usage.leftJustified(34) << c.help << '\n';
+        QString line = QStringLiteral("  ") + usage;
+        if (line.size() >= column) {
+            s << line << '\n';
+            line.clear();
+        }
+        for (const QString& word : c.help.split(u' ')) {
+            if (line.size() < column) line = line.leftJustified(column);
+            else if (line.size() + 1 + word.size() > 80) {
+                s << line << '\n';
+                line = QString(column, u' ');
+            } else {
+                line += u' ';
+            }
+            line += word;
+        }
+        s << line << '\n';
     }
     s << "\nLevels are given as the grids show them: volume, squelch and ifgain\n"
          "99|80|60|40|20|0; bass and treble +8|+4|+2|0|-4|-8. Words such as on/off\n"

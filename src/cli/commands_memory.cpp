@@ -36,14 +36,45 @@ void runFetch(CommandContext& ctx, const Args& a, Reply&) {
         throw CommandFailed{QStringLiteral("the memory file ") + path + QStringLiteral(" was not written")};
 }
 
+// Keeps the core's messages until the outcome is known, then passes them
+// on. The load asks nothing; it only tells.
+class HeldPrompter final : public Prompter {
+public:
+    Answer ask(const Prompt& p) override {
+        held.push_back(p);
+        return Answer::Ok;
+    }
+    std::optional<QString> inputText(const QString&, const QString&, const QString& defaultText) override {
+        return defaultText;
+    }
+    QList<Prompt> held;
+};
+
 // As "Load": every line written into its channel. A short file is reported
 // with the first channel it did not reach, and the command fails: the
-// channels after it keep their old content.
+// channels after it keep their old content, so the load's closing "is now
+// loaded" is left out.
 void runLoad(CommandContext& ctx, const Args& a, Reply&) {
     const QString path = a.text("FILE");
     const QFileInfo info(path);
     MemoryTable table;
-    const MemoryLoadResult r = LoadMemoryFile(folderOf(info), info.fileName(), ctx.receiver(), table, ctx.prompter);
+    HeldPrompter held;
+    MemoryLoadResult r;
+    {
+        struct PassOn {
+            HeldPrompter& from;
+            Prompter& to;
+            const MemoryLoadResult& result;
+            ~PassOn() {
+                for (const Prompt& p : from.held) {
+                    const bool done = p.icon == PromptIcon::Information && p.text.startsWith(QLatin1String("The file "));
+                    if (done && result.outcome != MemoryLoadResult::Complete) continue;
+                    to.ask(p);
+                }
+            }
+        } passOn{held, ctx.prompter, r};
+        r = LoadMemoryFile(folderOf(info), info.fileName(), ctx.receiver(), table, held);
+    }
     switch (r.outcome) {
     case MemoryLoadResult::Complete: return;
     case MemoryLoadResult::Silent: throw ReceiverSilent();

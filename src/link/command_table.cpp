@@ -131,7 +131,9 @@ QString Command::usage() const {
     QString u = name;
     for (const ArgSpec& a : args) {
         const QString shown = a.usageName.isEmpty() ? a.name : a.usageName;
-        u += a.optional ? QStringLiteral(" [%1]").arg(shown) : u' ' + shown;
+        // "[ADDR:]PORT" shows its own optional part.
+        const bool bracketed = shown.startsWith(u'[');
+        u += a.optional && !bracketed ? QStringLiteral(" [%1]").arg(shown) : u' ' + shown;
     }
     return u;
 }

@@ -257,6 +257,11 @@ TEST_F(CtlLines, MemoryFilesThatFailAreFailures) {
     EXPECT_EQ(shortLoad.code, 1);
     EXPECT_TRUE(shortLoad.err.endsWith("holds 40 of the 100 channels; only those were written\n"))
         << qPrintable(shortLoad.err);
+    EXPECT_TRUE(shortLoad.err.contains("Unexpected end of fileat memory cell 40")) << qPrintable(shortLoad.err);
+    EXPECT_FALSE(shortLoad.err.contains("is now")) << "reported as loaded: " << qPrintable(shortLoad.err);
+    const CtlRun whole = ctl({"mem-load", file});
+    EXPECT_EQ(whole.code, 0) << qPrintable(whole.err);
+    EXPECT_TRUE(whole.err.contains("is now loaded in the AR7030 memory")) << qPrintable(whole.err);
 
     const CtlRun missing = ctl({"mem-load", path("NONE.TXT")});
     EXPECT_EQ(missing.code, 1);
