@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -208,6 +209,15 @@ TEST_F(CtlLines, ASilentReceiverFailsEvenAWriteOnlyCommand) {
         {{"--timeout", "20", "freq"}, 1, "", kSilent, "50 31 4A 71"},
     };
     for (const LineCase& c : cases) expectRuns(*this, c);
+}
+
+// A sweep that the receiver cuts short writes no spectrum file.
+TEST_F(CtlLines, AScanCutShortWritesNoFile) {
+    silent = true;
+    const CtlRun r = ctl({"--timeout", "20", "scan", "9400", "9410", "5", "0", path("SAN_CUT.TXT")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, kSilent);
+    EXPECT_FALSE(QFileInfo::exists(path("SAN_CUT.TXT")));
 }
 
 TEST_F(CtlLines, APortThatCannotBeOpenedIsAFailure) {
