@@ -89,6 +89,8 @@ RxCtrlWindow::RxCtrlWindow(AppShell& shell, QWidget* parent)
     connect(&ctx_.panel, &FrontPanel::busyChanged, this, &RxCtrlWindow::setBusy);
     setBusy(ctx_.panel.busy());
     connect(&ctx_.link, &ReceiverLink::receiverSilent, this, &RxCtrlWindow::showSilence);
+    // A refused action that names no window of its own is told here.
+    connect(&ctx_.link.gate(), &ReceiverGate::busyNotice, this, &RxCtrlWindow::showSilence);
     connect(&ctx_.panel, &FrontPanel::changed, this, [this](PanelControl c) {
         if (c == PanelControl::FreqA) freqA_->setText(ctx_.panel.text(c));
         if (c == PanelControl::FreqB) freqB_->setText(ctx_.panel.text(c));

@@ -11,6 +11,7 @@ void ReceiverLink::setChannel(ByteChannel* channel) { channel_ = channel; }
 void ReceiverLink::send(const QByteArray& bytes) {
     if (bytes.isEmpty()) return;
     sentCount_ += bytes.size();
+    if (!gate_.held()) outsideGateCount_ += bytes.size();
     if (channel_) channel_->write(bytes);
 }
 

@@ -4,6 +4,7 @@
 // here; nothing else turns values into command bytes.
 
 #include "common/byte_channel.h"
+#include "link/receiver_gate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -65,6 +66,12 @@ public:
     using DelayWaiter = std::function<void(int ms)>;
     void setDelayWaiter(DelayWaiter w) { delayWaiter_ = std::move(w); }
 
+    // The receiver gate every action runs through (receiver_gate.h).
+    ReceiverGate& gate() { return gate_; }
+    // Bytes sent while no action held the gate: a path that bypasses it.
+    // Window tests expect none.
+    qint64 bytesOutsideGate() const { return outsideGateCount_; }
+
     // Count of bytes sent and answered since start; for benchmarks.
     qint64 bytesSent() const { return sentCount_; }
     qint64 bytesAnswered() const { return answeredCount_; }
@@ -83,21 +90,26 @@ private:
     DelayWaiter delayWaiter_;
     qint64 sentCount_ = 0;
     qint64 answeredCount_ = 0;
+    qint64 outsideGateCount_ = 0;
+    ReceiverGate gate_{*this};
 };
 
 // The text shown when the receiver does not answer.
 QString receiverSilentMessage();
 
-// Runs one user action that talks to the receiver. A silent receiver ends
-// the action: the link reports it once and the call returns false. RAII
-// guards inside the action restore what it disabled.
+// The entry of every action that talks to the receiver: it runs through
+// the receiver gate (receiver_gate.h). A silent receiver ends the action:
+// the link reports it once and the outcome is Silent (false).
+//
+// With an action: deferred or refused as the action says while the gate is
+// held or a long operation is under way. The work must capture by value.
+inline GateOutcome guardReceiver(ReceiverLink& link, const GateAction& action, ReceiverGate::Work work) {
+    return link.gate().run(action, std::move(work));
+}
+
+// Without one: work that may refer to its caller's frame, so it cannot
+// wait. It runs now, or is refused with a notice while the gate is held.
 template <typename Fn>
-bool guardReceiver(ReceiverLink& link, Fn&& action) {
-    try {
-        action();
-        return true;
-    } catch (const ReceiverSilent&) {
-        link.reportSilent(QString());
-        return false;
-    }
+GateOutcome guardReceiver(ReceiverLink& link, Fn&& work) {
+    return link.gate().runOrRefuse(GateAction{}, [&work] { work(); });
 }

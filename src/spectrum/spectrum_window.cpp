@@ -255,6 +255,13 @@ void SpectrumWindow::clearScreen() {
 // ---- Tune Rx: the pick mode --------------------------------------------
 
 void SpectrumWindow::tuneRx() {
+    // Tune Rx again while the pick runs starts the pick afresh: the loop
+    // sees the cleared pick at its next step. A second loop inside the
+    // first would only wait for the receiver behind it.
+    if (picking_) {
+        s_.PickedX = 0;
+        return;
+    }
     Running running(this);
     applyPhase(Phase::Picking);
     setTuneRxHighlighted(true);
@@ -265,7 +272,10 @@ void SpectrumWindow::tuneRx() {
         canvas_->fill(PlotLeft, MarkerTop, PlotRight, MarkerBottom, backgroundColour());
         canvas_->line(x, MarkerTop, x, MarkerBottom, marker);
     }};
+    QPointer<SpectrumWindow> self(this);
+    picking_ = true;
     guardReceiver(ctx_.link, [&] { runPickLoop(s_, ctx_.rx, hooks); });
+    if (self) picking_ = false;
     if (drawing()) setTuneRxHighlighted(false);
 }
 

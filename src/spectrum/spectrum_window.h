@@ -75,6 +75,7 @@ private:
         QPointer<SpectrumWindow> w_;
     };
 
+    bool picking_ = false;  // the pick loop of Tune Rx runs
     bool drawing() const;  // the window is open and may be drawn on
     void applyPhase(spectrum::Phase p);
     void drawFrame();

@@ -76,7 +76,8 @@ void runPickLoop(SweepState& s, Receiver& rx, const PickHooks& hooks) {
         serveEvents();
         // A loaded file with odd limits can give a pick outside the band the
         // receiver tunes; such a pick is shown but not sent.
-        if (s.ScanFrequency != before && Receiver::InTunableRange(s.ScanFrequency)) rx.TuneTo(s.ScanFrequency);
+        if (s.ScanFrequency != before && Receiver::InTunableRange(s.ScanFrequency))
+            rx.link().gate().step([&] { rx.TuneTo(s.ScanFrequency); });
         serveEvents();
         rx.link().Delay(100);
     }

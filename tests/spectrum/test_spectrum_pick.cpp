@@ -75,7 +75,7 @@ TEST_F(SpectrumWindowTest, TuneRxAgainStartsAFreshLoopAndOneStopEndsBoth) {
         if (k == 2) QTest::mousePress(w->canvas(), Qt::LeftButton, {}, QPoint(320, 200));
         if (k == 4) {
             EXPECT_EQ(s.PickedX, 320);
-            click(Button::TuneRx);  // runs a fresh loop inside this one
+            click(Button::TuneRx);  // starts the pick afresh
         }
         if (k == 5) EXPECT_EQ(s.PickedX, 0);
         if (k == 8) click(Button::Stop);
