@@ -23,6 +23,10 @@ TEST(CliFaults, EachFaultEndsTheRunCleanly) {
     const Case cases[] = {
         // Never answers: one line on stderr, exit 1, nothing on stdout.
         {{"--silent"}, {"freq"}, 1, "", true},
+        // Write-only commands read back, so a dead receiver fails them too.
+        {{"--silent"}, {"tune", "9410"}, 1, "", true},
+        {{"--silent"}, {"power-on"}, 1, "", true},
+        {{"--silent"}, {"set-rx-clock", "12:00:00"}, 1, "", true},
         // Late, but within the time-out: the right answer.
         {{"--late", "50"}, {"freq"}, 0, "9410.00\n", false},
         // Late beyond the time-out: silent.

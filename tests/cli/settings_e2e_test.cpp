@@ -104,4 +104,22 @@ TEST(CliE2e, PowerOffThenOnAndBadArgumentsAreUsageErrors) {
     }
 }
 
+// A refused line sends nothing over the real port: the next run's bytes
+// are the first in the simulator's log.
+TEST(CliE2e, ARefusedLineSendsNothing) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath("bytes.log");
+    e2e::Simulator sim({"--log", log});
+    ASSERT_FALSE(sim.device().isEmpty());
+    for (const QStringList& bad : {QStringList{"tune", "5000", "mode", "9"}, QStringList{"tune", "100abc"},
+                                   QStringList{"volume", "2"}, QStringList{"--utc-offset", "nan", "freq"}}) {
+        const e2e::Run r = e2e::runCtl(sim.device(), bad);
+        EXPECT_EQ(r.exitCode, 2) << qPrintable(bad.join(' '));
+        EXPECT_EQ(r.out, "");
+    }
+    const e2e::Run freq = e2e::runCtl(sim.device(), {"freq"});
+    ASSERT_EQ(freq.exitCode, 0) << qPrintable(freq.err);
+    EXPECT_TRUE(e2e::byteLogWith(log, "> 71 <").startsWith("> 50 > 31 > 4A > 71")) << qPrintable(e2e::byteLog(log));
+}
+
 }  // namespace
