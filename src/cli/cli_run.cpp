@@ -256,10 +256,15 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err, const 
             if (i == lastReceiverStep && !cmd.reads && cmd.confirm) cmd.confirm(ctx.receiver());
         };
         try {
-            bool answered = true;
-            if (cmd.usesReceiver) answered = guardReceiver(link, action);
-            else action();
-            if (!answered) return fail(receiverSilentMessage());
+            // Each receiver command is one action through the receiver
+            // gate; nothing else holds it here, so it runs now.
+            if (cmd.usesReceiver) {
+                const GateOutcome outcome = guardReceiver(link, action);
+                if (outcome.status == GateOutcome::Silent) return fail(receiverSilentMessage());
+                if (outcome.status != GateOutcome::Done) return fail(outcome.notice);
+            } else {
+                action();
+            }
         } catch (const CommandFailed& e) {
             return fail(e.message);
         } catch (const std::exception& e) {
