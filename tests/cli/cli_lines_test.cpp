@@ -220,6 +220,24 @@ TEST_F(CtlLines, AScanCutShortWritesNoFile) {
     EXPECT_FALSE(QFileInfo::exists(path("SAN_CUT.TXT")));
 }
 
+// A command takes its fewest words whatever they are; after them a
+// command's name starts the next command.
+TEST_F(CtlLines, ALineSplitsIntoCommandsByTheirWords) {
+    // "status" is the file here, and there is no such file: a failure, not
+    // a usage error.
+    const CtlRun file = ctl({"own-list", "status"});
+    EXPECT_EQ(file.code, 1);
+    EXPECT_TRUE(file.err.contains("status")) << qPrintable(file.err);
+    EXPECT_EQ(file.opens, 0);
+    // Without DELAY, the fourth word is the file and "freq" the next command.
+    const CtlRun scan = ctl({"scan", "9400", "9405", "5", path("SAN_S.TXT"), "freq"});
+    ASSERT_EQ(scan.code, 0) << qPrintable(scan.err);
+    const QStringList lines = scan.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << qPrintable(scan.out);  // two points, then the frequency
+    EXPECT_EQ(lines[2], "9405.00");
+    EXPECT_TRUE(QFileInfo::exists(path("SAN_S.TXT")));
+}
+
 TEST_F(CtlLines, APortThatCannotBeOpenedIsAFailure) {
     expectRuns(*this, {{"--serial", "/dev/none", "freq"},
                        1,
