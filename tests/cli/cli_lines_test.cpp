@@ -238,6 +238,23 @@ TEST_F(CtlLines, ALineSplitsIntoCommandsByTheirWords) {
     EXPECT_TRUE(QFileInfo::exists(path("SAN_S.TXT")));
 }
 
+// The lists hold what the desktop's hold with the default settings: 2000
+// BDXC rows, 1000 own rows.
+TEST_F(CtlLines, ListsHoldTheDesktopsDefaultCapacities) {
+    QStringList own, bdxc;
+    for (int i = 0; i < 1001; ++i) own << QStringLiteral("Station %1   ENG VLD H24       5505").arg(i);
+    for (int i = 0; i < 2001; ++i) bdxc << QStringLiteral("Station %1").arg(i);
+    ASSERT_TRUE(textfile::writeLines(path("OWN_BIG.TXT"), own));
+    ASSERT_TRUE(textfile::writeLines(path("BDXC_BIG.TXT"), bdxc));
+    const CtlRun o = ctl({"own-list", path("OWN_BIG.TXT")});
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.out.count(u'\n'), 1000);
+    EXPECT_EQ(o.err, path("OWN_BIG.TXT") + ": the last 1 lines are beyond the 1000 a list holds and were left out\n");
+    const CtlRun b = ctl({"on-air", path("BDXC_BIG.TXT"), "all"});
+    EXPECT_EQ(b.code, 0);
+    EXPECT_EQ(b.err, path("BDXC_BIG.TXT") + ": the last 1 lines are beyond the 2000 a list holds and were left out\n");
+}
+
 TEST_F(CtlLines, APortThatCannotBeOpenedIsAFailure) {
     expectRuns(*this, {{"--serial", "/dev/none", "freq"},
                        1,
