@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 
+class NetControl;
+
 struct AppShell {
     AppShell(AppContext& ctx, ReceiverPort& port) : ctx(ctx), port(port) {}
 
@@ -22,6 +24,9 @@ struct AppShell {
     // The settings file read at start; Save writes it too, so the next
     // start finds the same settings.
     QString startupSettingsFile;
+    // Network control, when the program has it (the setup dialog applies
+    // its setting when it closes; the main window shows its state).
+    NetControl* net = nullptr;
     // Ends the program at once (tests replace it).
     std::function<void()> quit = [] { QCoreApplication::exit(0); };
 };

@@ -5,6 +5,7 @@
 #include "app/app_style.h"
 #include "context/data_folder.h"
 #include "app/receiver_port.h"
+#include "app/net_control.h"
 #include "app/rxctrl_window.h"
 #include "app/welcome2_window.h"
 #include "common/clock.h"
@@ -15,6 +16,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 
 #ifdef LUMIVALE_DIALOG_CHOOSER
@@ -32,6 +34,10 @@ struct Options {
                               QStringLiteral("Use DEVICE for the receiver, whatever COM port SetUp names, "
                                              "for this run (for example /dev/ttyUSB0)."),
                               QStringLiteral("DEVICE")};
+    QCommandLineOption rigctld{QStringLiteral("rigctld"),
+                               QStringLiteral("Serve rigctld clients (rigctl -m 2) on [ADDR:]PORT for this run, "
+                                              "whatever SetUp says; the address is 127.0.0.1 unless named."),
+                               QStringLiteral("[ADDR:]PORT")};
     void addTo(QCommandLineParser& p) const {
         p.setApplicationDescription(QStringLiteral("Lumivale: the AR7030 receiver's front panel and the "
                                                    "shortwave listener's tools."));
@@ -39,6 +45,7 @@ struct Options {
         p.addVersionOption();
         p.addOption(simulate);
         p.addOption(serial);
+        p.addOption(rigctld);
     }
 };
 
@@ -110,6 +117,17 @@ int main(int argc, char** argv) {
 
     AppShell shell(ctx, port);
     shell.startupSettingsFile = startup.path;
+    NetControl net(ctx.rx);
+    shell.net = &net;
+    if (args.isSet(options.rigctld)) {
+        rigctl::ListenAddress at;
+        QString error;
+        if (!rigctl::parseListenAddress(args.value(options.rigctld), &at, &error)) {
+            std::fprintf(stderr, "lumivale: --rigctld: %s\n", qPrintable(error));
+            return 1;
+        }
+        net.setOverride(at);
+    }
     if (base.simulate || !base.device.isEmpty()) shell.deviceOverride = connectionDevice(base);
 
     Welcome2Window welcome(shell);
@@ -127,6 +145,7 @@ int main(int argc, char** argv) {
                       startup.problem ? PromptIcon::Warning : PromptIcon::Information);
 
     const int rc = app.exec();
+    net.stop();
     main.reset();
     return rc;
 }

@@ -6,6 +6,7 @@
 #include "app/app_shell.h"
 #include "app/clock_texts.h"
 #include "app/desktop_launch.h"
+#include "app/net_control.h"
 #include "app/panel_widgets.h"
 #include "app/setup_dialog.h"
 #include "app/window_registry.h"
@@ -84,6 +85,14 @@ RxCtrlWindow::RxCtrlWindow(AppShell& shell, QWidget* parent)
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("lbl_status"));
     statusBar()->addWidget(status_, 1);
+    // Network control: whether other programs reach the receiver through
+    // this one, and how many are connected.
+    net_ = new QLabel;
+    net_->setObjectName(QStringLiteral("lbl_net"));
+    net_->setContentsMargins(0, 0, 8, 0);
+    statusBar()->addPermanentWidget(net_);
+    if (shell_.net) connect(shell_.net, &NetControl::changed, this, &RxCtrlWindow::showNetControl);
+    showNetControl();
     statusBar()->setSizeGripEnabled(false);
 
     connect(&ctx_.panel, &FrontPanel::busyChanged, this, &RxCtrlWindow::setBusy);
@@ -392,6 +401,14 @@ void RxCtrlWindow::setBusy(bool busy) {
 
 void RxCtrlWindow::showSilence(const QString& message) { status_->setText(message); }
 
+void RxCtrlWindow::showNetControl() {
+    const QString text = shell_.net ? shell_.net->statusText() : QString();
+    net_->setText(text);
+    net_->setVisible(!text.isEmpty());
+}
+
+QString RxCtrlWindow::netText() const { return net_->text(); }
+
 QString RxCtrlWindow::statusText() const { return status_->text(); }
 
 void RxCtrlWindow::Showtime() {
@@ -406,6 +423,14 @@ void RxCtrlWindow::Showtime() {
 
 void RxCtrlWindow::load() {
     BusyCursor pointer;
+    // Network control starts once the start-up's own receiver work is done
+    // (or skipped), whichever way it ends.
+    struct ServeAfter {
+        AppShell& shell;
+        ~ServeAfter() {
+            if (shell.net) shell.net->apply(shell.ctx.settings);
+        }
+    } serveAfter{shell_};
     QString error;
     const bool portOpen = shell_.port.ensureOpen(ctx_.settings.CommPort(), &error);
     if (!portOpen) {

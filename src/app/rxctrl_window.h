@@ -35,6 +35,8 @@ public:
     float FrequencyStep() const { return frequencyStep_; }
     int resizeCount() const { return resizeCount_; }
     QString statusText() const;
+    // The status line's network control text ("" when it is off).
+    QString netText() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -52,6 +54,7 @@ private:
     QAction* windowEntry(class QMenu* menu, const QString& text, const QString& name, const QString& window);
     void setBusy(bool busy);
     void showSilence(const QString& message);
+    void showNetControl();
     void fillFilterColumn();
 
     // Handlers (rxctrl_actions.cpp).
@@ -93,6 +96,7 @@ private:
     SpinArrows* spnFreq_ = nullptr;
     SpinArrows* spnSwap_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* net_ = nullptr;
     QLabel* clockLt_ = nullptr;
     QLabel* clockUtc_ = nullptr;
     QList<QAction*> receiverEntries_;  // Update, Reset Rx, Power On, Power Off

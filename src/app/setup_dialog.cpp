@@ -2,6 +2,7 @@
 
 #include "app/about_window.h"
 #include "app/app_shell.h"
+#include "app/net_control.h"
 #include "context/data_folder.h"
 #include "app/panel_widgets.h"
 #include "context/settings_file.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -135,6 +138,29 @@ SetupDialog::SetupDialog(AppShell& shell, QWidget* parent)
         dims->addWidget(frame(QString::fromLatin1(dimCaptions[i]), single(edit(dimField(i)))));
     }
 
+    // Network control: rigctld clients (loggers, decoders) on this
+    // computer reach the receiver through the program.
+    netControl_ = new QCheckBox(QStringLiteral("Serve rigctld clients"));
+    netControl_->setObjectName(QStringLiteral("chk_NetControl"));
+    netControl_->setToolTip(QStringLiteral("Other programs connect with: rigctl -m 2 -r 127.0.0.1:PORT"));
+    netPort_ = new QSpinBox;
+    netPort_->setObjectName(QStringLiteral("txt_NetPort"));
+    netPort_->setRange(1, 65535);
+    netPort_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    auto* portLabel = new QLabel(QStringLiteral("Port 127.0.0.1:"));
+    portLabel->setBuddy(netPort_);
+    auto* netRow = new QHBoxLayout;
+    netRow->addWidget(netControl_);
+    netRow->addStretch(1);
+    netRow->addWidget(portLabel);
+    netRow->addWidget(netPort_);
+    connect(netControl_, &QCheckBox::clicked, this, [this](bool on) { shell_.ctx.settings.NetControl = on; });
+    connect(netPort_, &QSpinBox::valueChanged, this, [this](int port) { shell_.ctx.settings.NetPort = port; });
+    // Whichever way the dialog is left, the program serves as it now says.
+    connect(this, &QDialog::accepted, this, [this] {
+        if (shell_.net) shell_.net->apply(shell_.ctx.settings);
+    });
+
     auto* reset = new QPushButton(QStringLiteral("Reset"));
     reset->setObjectName(QStringLiteral("cmd_reset"));
     auto* ok = new QPushButton(QStringLiteral("OK"));
@@ -162,7 +188,8 @@ SetupDialog::SetupDialog(AppShell& shell, QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(saveButton);
-    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->addWidget(frame(QStringLiteral("Network control"), netRow), 5, 0, 1, 2);
+    grid->addLayout(buttons, 6, 0, 1, 2);
 
     (void)s;
     showSettings();
@@ -191,6 +218,11 @@ void SetupDialog::showSettings() {
     edit(SetupField::Latitude)->setText(s.RxLatitude);
     edit(SetupField::Longitude)->setText(s.RxLongitude);
     for (int i = 0; i < 4; ++i) edit(dimField(i))->setText(numtext::plainSingle(s.value(Settings::DimBdxIndex + i)));
+    netControl_->setChecked(s.NetControl);
+    {
+        const QSignalBlocker quiet(netPort_);
+        netPort_->setValue(s.NetPort);
+    }
     update();
 }
 

@@ -12,6 +12,7 @@
 struct AppShell;
 class QCheckBox;
 class QRadioButton;
+class QSpinBox;
 
 // A text box that reports when it loses the input focus.
 class SetupField_Edit : public QLineEdit {
@@ -47,5 +48,7 @@ private:
     std::array<QCheckBox*, 4> options_{};
     std::array<QRadioButton*, 9> areas_{};
     std::array<SetupField_Edit*, 8> edits_{};
+    QCheckBox* netControl_ = nullptr;
+    QSpinBox* netPort_ = nullptr;
     bool checking_ = false;
 };

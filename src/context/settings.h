@@ -17,6 +17,15 @@ struct Settings {
     QString RxLongitude;  // "0445E"
     std::array<float, 12> Values{};  // [1..11]; [0] unused
 
+    // Network control: the rigctld-compatible server on 127.0.0.1:NetPort.
+    // Kept in two lines after the eleven values, written only when they
+    // differ from off and 4532: an older file (which ends before them)
+    // reads as off on 4532, and an older program reading a newer file
+    // stops before them.
+    static constexpr int DefaultNetPort = 4532;
+    bool NetControl = false;
+    int NetPort = DefaultNetPort;  // 1..65535
+
     float& value(int i) { return Values[i]; }
     float value(int i) const { return Values[i]; }
 

@@ -4,6 +4,7 @@
 #include "common/text_file.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 namespace settingsfile {
 
@@ -12,6 +13,10 @@ QStringList linesFor(Settings& s) {
         if (s.value(i) < 1.0f) s.value(i) = 1.0f;
     QStringList lines{s.DirPath, s.RxLatitude, s.RxLongitude};
     for (int i = 1; i <= 11; ++i) lines << numtext::plainSingle(s.value(i));
+    // Network control only where it differs from its default (off, 4532):
+    // a listener who does not use it keeps the same fourteen lines.
+    if (s.NetControl || s.NetPort != Settings::DefaultNetPort)
+        lines << numtext::plain(s.NetControl ? 1 : 0) << numtext::plain(s.NetPort);
     return lines;
 }
 
@@ -21,6 +26,11 @@ void applyLines(Settings& s, const QStringList& lines) {
     if (lines.size() > 2) s.RxLongitude = lines[2];
     for (int i = 1; i <= 11 && i + 2 < lines.size(); ++i)
         s.value(i) = float(numtext::leadingNumber(lines[i + 2]));
+    // Lines 15 and 16, where a file has them: network control (on when 1)
+    // and its port; a port out of range reads as the default.
+    s.NetControl = lines.size() > 14 && numtext::leadingNumber(lines[14]) == 1;
+    const double port = lines.size() > 15 ? numtext::leadingNumber(lines[15]) : 0;
+    s.NetPort = port >= 1 && port <= 65535 && port == std::floor(port) ? int(port) : Settings::DefaultNetPort;
 }
 
 ReadOutcome read(const QString& path, Settings& s) {

@@ -12,12 +12,15 @@ namespace settingsfile {
 inline const char* FileName = "KORVANV2.INI";
 
 // The file's lines for a record. Values 8 to 11 below 1 are raised to 1
-// first, in the record too.
+// first, in the record too. Lines 15 and 16, network control (1 on, 0 off)
+// and its port, follow only when they are not off and 4532.
 QStringList linesFor(Settings& s);
 
 // Fills the record from the lines: the three texts, then each further line
 // the leading number of the next value (1 to 11). Values without a line
-// keep what they held; lines after the fourteenth are ignored.
+// keep what they held. Lines 15 and 16 give network control (on when 1)
+// and its port (1 to 65535); without them, or out of range, it is off on
+// 4532. Lines after the sixteenth are ignored.
 void applyLines(Settings& s, const QStringList& lines);
 
 struct ReadOutcome {

@@ -1,24 +1,31 @@
 #include "net/receiver_actions.h"
 
-#include <QTimer>
+#include "link/receiver_gate.h"
 
-void ReceiverActions::run(std::function<void()> action, std::function<void(bool)> done) {
-    queue_.push_back({std::move(action), std::move(done)});
-    if (!running_ && queue_.size() == 1) runNext();
-}
+#include <QPointer>
 
-void ReceiverActions::runNext() {
-    if (running_ || queue_.empty()) return;
-    Pending p = std::move(queue_.front());
-    queue_.pop_front();
-    running_ = true;
-    // While the action waits for answer bytes the event queue runs, and
-    // other clients' requests arrive: they wait in the queue, never start
-    // inside this one.
-    const bool answered = guardReceiver(link_, p.action);
-    running_ = false;
-    p.done(answered);
-    // The next one from the event loop, so a long line of requests does
-    // not nest calls.
-    if (!queue_.empty()) QTimer::singleShot(0, this, &ReceiverActions::runNext);
+void ReceiverActions::run(std::function<void()> action, std::function<void(Outcome)> done) {
+    GateAction a;
+    a.title = QStringLiteral("Network request");
+    // A client hears of a silent receiver in its reply; the windows' own
+    // message is for the listener's actions.
+    a.reportSilence = false;
+    a.whileOperation = WhileOperation::Run;
+    a.owner = this;
+    // The completion belongs to the server: once it is gone (the program
+    // ends with requests waiting), nobody is left to answer.
+    link_.gate().submit(a, std::move(action), [self = QPointer<ReceiverActions>(this), done = std::move(done)](const GateOutcome& o) {
+        if (!self) return;
+        switch (o.status) {
+        case GateOutcome::Done:
+            done(Outcome::Answered);
+            break;
+        case GateOutcome::Silent:
+            done(Outcome::Silent);
+            break;
+        default:
+            done(Outcome::Refused);
+            break;
+        }
+    });
 }

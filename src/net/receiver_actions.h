@@ -1,34 +1,29 @@
 #pragma once
-// The one way the network server reaches the receiver: each request runs
-// as one receiver action through the receiver guard, one after another,
-// and its completion is called when it has run.
+// The one way the network server reaches the receiver: each request is
+// one action through the receiver gate's asynchronous entry. It waits while
+// another action holds the gate, runs between the steps of a long
+// operation, and never runs inside another action's wait.
 
 #include "link/receiver_link.h"
 
 #include <QObject>
-#include <deque>
 #include <functional>
 
 class ReceiverActions : public QObject {
     Q_OBJECT
 public:
+    enum class Outcome {
+        Answered,  // it ran and the receiver answered throughout
+        Silent,    // the receiver did not answer
+        Refused,   // it did not run (the program is ending)
+    };
+
     explicit ReceiverActions(ReceiverLink& link, QObject* parent = nullptr) : QObject(parent), link_(link) {}
 
-    // Runs `action` as one receiver action, now or after the ones asked for
-    // before it; then `done(answered)`, answered false when the receiver
-    // did not answer.
-    void run(std::function<void()> action, std::function<void(bool answered)> done);
-
-    bool idle() const { return !running_ && queue_.empty(); }
+    // Queues `action` as one receiver action; `done` follows from the
+    // event loop once it has run (or will not run).
+    void run(std::function<void()> action, std::function<void(Outcome)> done);
 
 private:
-    struct Pending {
-        std::function<void()> action;
-        std::function<void(bool)> done;
-    };
-    void runNext();
-
     ReceiverLink& link_;
-    std::deque<Pending> queue_;
-    bool running_ = false;
 };

@@ -225,9 +225,17 @@ const std::vector<Command>& commands() {
          [](Call& c) { return Result::of({intText(frequencyHz(readVfoKHz(*c.rx, c.session.vfoB)))}); }},
         {"F", "set_freq", 1, 1, setForm("set_freq"), true, checkFrequency,
          [](Call& c) {
+             // As the panel's frequency box does it: tune, then show what
+             // the receiver reads back.
              const double kHz = c.args[0].toDouble() / 1000.0;
-             if (c.session.vfoB) c.rx->SetVfoBFrequency(kHz);
-             else c.rx->TuneTo(kHz);
+             FrontPanel& panel = c.rx->panel();
+             if (c.session.vfoB) {
+                 c.rx->SetVfoBFrequency(kHz);
+                 panel.setText(PanelControl::FreqB, numtext::frequencyText(c.rx->ReadVfoBFrequency()));
+             } else {
+                 c.rx->TuneTo(kHz);
+                 panel.setText(PanelControl::FreqA, numtext::frequencyText(c.rx->ReadFrequency()));
+             }
              return Result{};
          }},
         {"m", "get_mode", 0, 0, getForm("get_mode", {"Mode", "Passband"}), true, nullptr,

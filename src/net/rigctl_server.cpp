@@ -74,13 +74,16 @@ private:
                 if (ended_) return;
                 *result = session_.run(step, server_.rx_);
             },
-            [this, step, result](bool answered) {
+            [this, step, result](ReceiverActions::Outcome outcome) {
                 busy_ = false;
                 if (ended_) {
                     deleteLater();
                     return;
                 }
-                send(Session::reply(step, answered ? *result : Result::fail(NotPowered)));
+                // Not run at all (the program is ending): the soft "not
+                // powered" too, so the client does not reconnect at once.
+                if (outcome != ReceiverActions::Outcome::Answered) *result = Result::fail(NotPowered);
+                send(Session::reply(step, *result));
                 // The next line from the event loop: a client's pipelined
                 // lines then never nest one completion inside another.
                 QTimer::singleShot(0, this, &Connection::pump);

@@ -58,6 +58,57 @@ TEST(SettingsFile, NumbersRoundTripInThePlainForm) {
     }
 }
 
+// Network control lives in two lines after the eleven values, written
+// only when set, so files without it (older ones among them) are the
+// same fourteen lines and read as off on 4532.
+TEST(SettingsFile, NetworkControlFollowsTheElevenValues) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KORVANV2.INI");
+    Settings s = settingsfile::defaults("/d/");
+    EXPECT_FALSE(s.NetControl);
+    EXPECT_EQ(s.NetPort, 4532);
+    EXPECT_EQ(settingsfile::linesFor(s).size(), 14);
+
+    s.NetControl = true;
+    s.NetPort = 4600;
+    ASSERT_TRUE(settingsfile::write(path, s));
+    const auto lines = textfile::readLines(path).lines;
+    ASSERT_EQ(lines.size(), 16);
+    EXPECT_EQ(lines.mid(13), QStringList({" 15", " 1", " 4600"}));
+    Settings back = settingsfile::defaults("/d/");
+    ASSERT_TRUE(settingsfile::read(path, back).ok);
+    EXPECT_TRUE(back.NetControl);
+    EXPECT_EQ(back.NetPort, 4600);
+    EXPECT_EQ(back.Values, s.Values);
+
+    // Off on another port keeps the port.
+    s.NetControl = false;
+    EXPECT_EQ(settingsfile::linesFor(s).mid(14), QStringList({" 0", " 4600"}));
+
+    struct Case {
+        QByteArray tail;  // after the fourteen lines
+        bool on;
+        int port;
+    };
+    const Case cases[] = {
+        {"", false, 4532},          {" 1\r\n", true, 4532},       {" 1\r\n 4533\r\n", true, 4533},
+        {" 0\r\n 4533\r\n", false, 4533}, {" 2\r\n 80\r\n", false, 80}, {" 1\r\n 0\r\n", true, 4532},
+        {" 1\r\n 65536\r\n", true, 4532}, {" 1\r\n 4532.5\r\n", true, 4532}, {"x\r\nport\r\n", false, 4532},
+    };
+    QByteArray head = "/m/\r\n5205N\r\n0445E\r\n";
+    for (int i = 1; i <= 11; ++i) head += " " + QByteArray::number(i) + "\r\n";
+    for (const Case& c : cases) {
+        writeBytes(path, head + c.tail);
+        Settings r = settingsfile::defaults("/d/");
+        r.NetControl = !c.on;  // whatever the record held before
+        r.NetPort = 1234;
+        ASSERT_TRUE(settingsfile::read(path, r).ok);
+        EXPECT_EQ(r.NetControl, c.on) << c.tail.toStdString();
+        EXPECT_EQ(r.NetPort, c.port) << c.tail.toStdString();
+        for (int i = 1; i <= 11; ++i) EXPECT_EQ(r.value(i), float(i));
+    }
+}
+
 TEST(SettingsFile, CapacitiesBelowOneAreRaisedOnWritingOnly) {
     Settings s = settingsfile::defaults("/d/");
     s.value(Settings::DimBdxIndex) = 0;

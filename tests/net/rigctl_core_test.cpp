@@ -180,7 +180,9 @@ TEST_F(CoreTest, SignalLevelsFollowTheMeter) {
 
 TEST_F(CoreTest, SetsChangeTheReceiverAndAnswerRprt0) {
     EXPECT_EQ(ask("F 7000000.000000"), "RPRT 0\n");
-    EXPECT_EQ(sent(), "50 31 4A 32 68 33 6A 39 6F 21 2C");  // TuneTo(7000) and nothing else
+    // TuneTo(7000), then the read-back the panel's box shows.
+    EXPECT_EQ(sent(), "50 31 4A 32 68 33 6A 39 6F 21 2C 50 31 4A 71 71 71");
+    EXPECT_EQ(panel.text(PanelControl::FreqA), "7000.00");
     EXPECT_EQ(ask("f"), "7000000\n");
     EXPECT_EQ(ask("F 9650123"), "RPRT 0\n");
     EXPECT_EQ(ask("f"), "9650120\n");  // as the panel shows it: 9650.12 kHz
@@ -225,6 +227,7 @@ TEST_F(CoreTest, VfoBIsTheOnePickedForThisConnection) {
     EXPECT_EQ(ask("v"), "VFOB\n");
     EXPECT_EQ(ask("f"), "6070000\n");
     EXPECT_EQ(ask("F 5955000"), "RPRT 0\n");
+    EXPECT_EQ(panel.text(PanelControl::FreqB), "5955.00");
     EXPECT_EQ(ask("f"), "5955000\n");
     EXPECT_EQ(ask("V VFOA"), "RPRT 0\n");
     EXPECT_EQ(ask("f"), "9410000\n");

@@ -182,6 +182,28 @@ TEST_F(ServerTest, ASilentReceiverAnswersNotPoweredAndTheClientStays) {
     EXPECT_EQ(ask(*c, "f\n", 1), "9410000\n");
 }
 
+// A request that arrives while another guarded action (the listener's
+// click, a refresh) is under way waits for its end: its bytes never go out
+// in the middle of the other's.
+TEST_F(ServerTest, ARequestWaitsForTheActionUnderWay) {
+    auto c = connectClient();
+    QByteArray early;
+    guardReceiver(link, [&] {
+        c->write("f\n");
+        c->flush();
+        // The event queue runs inside the action, as ReadByte's wait does:
+        // the request comes in meanwhile.
+        QTest::qWait(100);
+        rx.RefreshStatus();
+        early = c->readAll();
+    });
+    EXPECT_EQ(early, "");
+    EXPECT_TRUE(testhex::text(channel.sent()).startsWith("50 33 40 71 50 31 4A 71 71 71 50 3A 41 71 71 71 50 33 44"));
+    channel.clearSent();
+    EXPECT_EQ(readLines(*c, 1), "9410000\n");
+    EXPECT_EQ(testhex::text(channel.sent()), "50 31 4A 71 71 71");
+}
+
 TEST_F(ServerTest, CloseEndsEveryConnectionAndTheListening) {
     auto a = connectClient();
     auto b = connectClient();
