@@ -25,8 +25,8 @@ extern "C" void onStopSignal(int) {
 }
 
 // [ADDR:]PORT, checked with the command line.
-ArgSpec addressArg() {
-    ArgSpec a{QStringLiteral("[ADDR:]PORT"), QStringLiteral("a port, ADDR:PORT or [ADDR]:PORT"),
+Argument addressArg() {
+    Argument a{QStringLiteral("[ADDR:]PORT"), QStringLiteral("a port, ADDR:PORT or [ADDR]:PORT"),
               [](const QString& w) -> std::optional<ArgValue> {
                   rigctl::ListenAddress at;
                   QString error;

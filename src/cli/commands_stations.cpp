@@ -35,8 +35,8 @@ void printRows(Reply& reply, const QStringList& rows) {
 }
 
 // "hhmm" (0001 to 2400) or "all", as the selection box takes it.
-ArgSpec selectionArg() {
-    ArgSpec a{QStringLiteral("HHMM"), QStringLiteral("a time hhmm (0001 to 2400) or all"),
+Argument selectionArg() {
+    Argument a{QStringLiteral("HHMM"), QStringLiteral("a time hhmm (0001 to 2400) or all"),
               [](const QString& w) -> std::optional<ArgValue> {
                   if (stations::parseSelection(w).kind == stations::Selection::Unusable) return std::nullopt;
                   return ArgValue{w, 0, -1};

@@ -11,8 +11,8 @@ namespace {
 
 // "HH:MM:SS" with hours 0..23 and minutes and seconds 0..59, as the clock
 // takes it, or "now" (any case): the PC's UTC when the command runs.
-ArgSpec clockArg() {
-    ArgSpec a{QStringLiteral("TIME"), QStringLiteral("a time of day HH:MM:SS (00:00:00 to 23:59:59) or now"),
+Argument clockArg() {
+    Argument a{QStringLiteral("TIME"), QStringLiteral("a time of day HH:MM:SS (00:00:00 to 23:59:59) or now"),
               [](const QString& w) -> std::optional<ArgValue> {
                   if (w.compare(QLatin1String("now"), Qt::CaseInsensitive) == 0)
                       return ArgValue{QStringLiteral("now"), 0, 1};

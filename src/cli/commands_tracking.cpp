@@ -31,7 +31,7 @@ int utcNow(const CommandContext& ctx) {
 }
 
 // "HHMM": four digits, 0000 to 2400, minutes below 60.
-ArgSpec hhmmArg() {
+Argument hhmmArg() {
     return {QStringLiteral("HHMM"), QStringLiteral("a time HHMM (0000 to 2400)"),
             [](const QString& w) -> std::optional<ArgValue> {
                 const auto v = strictInteger(w);

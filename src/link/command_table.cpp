@@ -30,13 +30,13 @@ std::optional<int> strictInteger(const QString& text) {
     return v;
 }
 
-ArgSpec frequencyArg(const QString& name) {
+Argument frequencyArg(const QString& name) {
     return decimalArg(name, Receiver::MinKHz, Receiver::MaxKHz,
                       QStringLiteral("a frequency in kHz from %1 to %2").arg(Receiver::MinKHz).arg(Receiver::MaxKHz));
 }
 
-ArgSpec decimalArg(const QString& name, double low, double high, const QString& accepts) {
-    ArgSpec a{name, accepts, [low, high](const QString& w) -> std::optional<ArgValue> {
+Argument decimalArg(const QString& name, double low, double high, const QString& accepts) {
+    Argument a{name, accepts, [low, high](const QString& w) -> std::optional<ArgValue> {
                   const auto v = strictNumber(w);
                   if (!v || *v < low || *v > high) return std::nullopt;
                   return ArgValue{w, *v, -1};
@@ -44,7 +44,7 @@ ArgSpec decimalArg(const QString& name, double low, double high, const QString& 
     return a;
 }
 
-ArgSpec integerArg(const QString& name, int low, int high) {
+Argument integerArg(const QString& name, int low, int high) {
     return {name, QStringLiteral("a whole number from %1 to %2").arg(low).arg(high),
             [low, high](const QString& w) -> std::optional<ArgValue> {
                 const auto v = strictInteger(w);
@@ -63,8 +63,8 @@ QString oneOf(const QStringList& words) {
 
 }  // namespace
 
-ArgSpec wordArg(const QString& name, const QStringList& words) {
-    ArgSpec a{name, oneOf(words), [words](const QString& w) -> std::optional<ArgValue> {
+Argument wordArg(const QString& name, const QStringList& words) {
+    Argument a{name, oneOf(words), [words](const QString& w) -> std::optional<ArgValue> {
                   for (int i = 0; i < words.size(); ++i)
                       if (w.compare(words[i], Qt::CaseInsensitive) == 0) return ArgValue{words[i], double(i), i};
                   return std::nullopt;
@@ -73,7 +73,7 @@ ArgSpec wordArg(const QString& name, const QStringList& words) {
     return a;
 }
 
-ArgSpec levelArg(const QString& name, const QStringList& captions) {
+Argument levelArg(const QString& name, const QStringList& captions) {
     QStringList shown;
     std::vector<int> values;
     for (const QString& c : captions) {
@@ -81,7 +81,7 @@ ArgSpec levelArg(const QString& name, const QStringList& captions) {
         shown << t;
         values.push_back(int(numtext::leadingNumber(t)));
     }
-    ArgSpec a{name, oneOf(shown), [values, shown](const QString& w) -> std::optional<ArgValue> {
+    Argument a{name, oneOf(shown), [values, shown](const QString& w) -> std::optional<ArgValue> {
                   const auto v = strictInteger(w);
                   if (!v) return std::nullopt;
                   for (size_t i = 0; i < values.size(); ++i)
@@ -92,22 +92,22 @@ ArgSpec levelArg(const QString& name, const QStringList& captions) {
     return a;
 }
 
-ArgSpec textArg(const QString& name) {
+Argument textArg(const QString& name) {
     return {name, QStringLiteral("a name"), [](const QString& w) -> std::optional<ArgValue> {
                 if (w.isEmpty()) return std::nullopt;
                 return ArgValue{w, 0, -1};
             }};
 }
 
-ArgSpec flagArg(const QString& name) {
-    ArgSpec a{name, QString(), [](const QString& w) -> std::optional<ArgValue> { return ArgValue{w, 1, -1}; }};
+Argument flagArg(const QString& name) {
+    Argument a{name, QString(), [](const QString& w) -> std::optional<ArgValue> { return ArgValue{w, 1, -1}; }};
     a.flag = true;
     a.optional = true;
     return a;
 }
 
-ArgSpec flagWithValue(const QString& flag, ArgSpec value) {
-    ArgSpec a = std::move(value);
+Argument flagWithValue(const QString& flag, Argument value) {
+    Argument a = std::move(value);
     a.usageName = flag + u' ' + (a.usageName.isEmpty() ? a.name : a.usageName);
     a.name = flag;
     a.flag = true;
@@ -116,9 +116,9 @@ ArgSpec flagWithValue(const QString& flag, ArgSpec value) {
     return a;
 }
 
-ArgSpec optionalArg(ArgSpec spec) {
-    spec.optional = true;
-    return spec;
+Argument optionalArg(Argument arg) {
+    arg.optional = true;
+    return arg;
 }
 
 const ArgValue& Args::value(const QString& name) const {
@@ -129,7 +129,7 @@ const ArgValue& Args::value(const QString& name) const {
 
 QString Command::usage() const {
     QString u = name;
-    for (const ArgSpec& a : args) {
+    for (const Argument& a : args) {
         const QString shown = a.usageName.isEmpty() ? a.name : a.usageName;
         // "[ADDR:]PORT" shows its own optional part.
         const bool bracketed = shown.startsWith(u'[');
@@ -140,20 +140,20 @@ QString Command::usage() const {
 
 int Command::minPositional() const {
     int n = 0;
-    for (const ArgSpec& a : args)
+    for (const Argument& a : args)
         if (!a.flag && !a.optional) ++n;
     return n;
 }
 
 int Command::maxPositional() const {
     int n = 0;
-    for (const ArgSpec& a : args)
+    for (const Argument& a : args)
         if (!a.flag) ++n;
     return n;
 }
 
 bool Command::takesFlag(const QString& word) const {
-    for (const ArgSpec& a : args)
+    for (const Argument& a : args)
         if (a.flag && a.name == word) return true;
     return false;
 }
@@ -162,7 +162,7 @@ namespace {
 
 // "mode takes ..." for a command with one argument, "scan STEP takes ..."
 // where there are several.
-QString refusal(const Command& c, const ArgSpec& a) {
+QString refusal(const Command& c, const Argument& a) {
     const bool alone = c.args.size() == 1;
     return (alone ? c.name : c.name + u' ' + a.name) + QStringLiteral(" takes ") + a.accepts;
 }
@@ -174,18 +174,18 @@ Args Command::check(const QStringList& words) const {
     QStringList positional;
     for (int i = 0; i < words.size(); ++i) {
         const QString& w = words[i];
-        const ArgSpec* flagSpec = nullptr;
-        for (const ArgSpec& a : args)
-            if (a.flag && a.name == w) flagSpec = &a;
-        if (flagSpec) {
-            if (!flagSpec->flagValue) {
+        const Argument* flag = nullptr;
+        for (const Argument& a : args)
+            if (a.flag && a.name == w) flag = &a;
+        if (flag) {
+            if (!flag->flagValue) {
                 result.set(w, ArgValue{w, 1, -1});
                 continue;
             }
             if (i + 1 >= words.size())
-                throw UsageError{QStringLiteral("%1 %2 needs a value: %3").arg(name, w, flagSpec->accepts)};
-            const auto v = flagSpec->take(words[++i]);
-            if (!v) throw UsageError{QStringLiteral("%1 %2 takes %3").arg(name, w, flagSpec->accepts)};
+                throw UsageError{QStringLiteral("%1 %2 needs a value: %3").arg(name, w, flag->accepts)};
+            const auto v = flag->take(words[++i]);
+            if (!v) throw UsageError{QStringLiteral("%1 %2 takes %3").arg(name, w, flag->accepts)};
             result.set(w, *v);
             continue;
         }
@@ -200,7 +200,7 @@ Args Command::check(const QStringList& words) const {
     // Optional positional arguments are filled from the first on.
     int spare = int(positional.size()) - minN;
     int next = 0;
-    for (const ArgSpec& a : args) {
+    for (const Argument& a : args) {
         if (a.flag) continue;
         if (a.optional) {
             if (spare <= 0) continue;
@@ -260,10 +260,10 @@ std::vector<CommandTable::Step> CommandTable::parseLine(const QStringList& words
             if (c->takesFlag(w)) {
                 own << w;
                 ++i;
-                const ArgSpec* spec = nullptr;
-                for (const ArgSpec& a : c->args)
-                    if (a.flag && a.name == w) spec = &a;
-                if (spec->flagValue && i < words.size()) own << words[i++];
+                const Argument* taken = nullptr;
+                for (const Argument& a : c->args)
+                    if (a.flag && a.name == w) taken = &a;
+                if (taken->flagValue && i < words.size()) own << words[i++];
                 continue;
             }
             if (positional >= minN && find(w)) break;

@@ -6,7 +6,7 @@
 //
 // An entry holds
 //   - its name and a one-line help text;
-//   - its arguments (ArgSpec): positional ones in order, then flags
+//   - its arguments (Argument): positional ones in order, then flags
 //     ("--replace", "--range KHZ"); each with the check that turns the
 //     word into a value and the text of what it accepts;
 //   - the operation (run), which gets the checked arguments and writes its
@@ -66,7 +66,7 @@ struct ArgValue {
     int index = -1;  // the position of the pick among an argument's choices
 };
 
-struct ArgSpec {
+struct Argument {
     QString name;     // "KHZ", "FILE"; a flag is named with its dashes: "--range"
     QString accepts;  // "a frequency in kHz from 10 to 32016"
     // Turns a word into a value, or nothing when the word is not accepted.
@@ -79,19 +79,19 @@ struct ArgSpec {
 
 // The kinds of argument. Numbers are wholly numbers: digits with an
 // optional sign and decimal point, no exponent, no spaces, no comma.
-ArgSpec frequencyArg(const QString& name);  // 10 to 32016 kHz
-ArgSpec decimalArg(const QString& name, double low, double high, const QString& accepts);
-ArgSpec integerArg(const QString& name, int low, int high);
+Argument frequencyArg(const QString& name);  // 10 to 32016 kHz
+Argument decimalArg(const QString& name, double low, double high, const QString& accepts);
+Argument integerArg(const QString& name, int low, int high);
 // One of the given words, in any case; index is its position.
-ArgSpec wordArg(const QString& name, const QStringList& words);
+Argument wordArg(const QString& name, const QStringList& words);
 // A level as a grid shows it (" 99", " +8"): a whole number equal to one of
 // the captions; index is the grid row.
-ArgSpec levelArg(const QString& name, const QStringList& captions);
-ArgSpec textArg(const QString& name);  // any word that is not empty (a file name)
-ArgSpec flagArg(const QString& name);  // "--all": present or not
+Argument levelArg(const QString& name, const QStringList& captions);
+Argument textArg(const QString& name);  // any word that is not empty (a file name)
+Argument flagArg(const QString& name);  // "--all": present or not
 // "--range KHZ": the flag and its value, checked as `value` checks it.
-ArgSpec flagWithValue(const QString& flag, ArgSpec value);
-ArgSpec optionalArg(ArgSpec spec);
+Argument flagWithValue(const QString& flag, Argument value);
+Argument optionalArg(Argument arg);
 
 // Whole-number and decimal text as the checks take them.
 std::optional<double> strictNumber(const QString& text);
@@ -146,7 +146,7 @@ struct CommandContext {
 struct Command {
     QString name;
     QString help;  // one line
-    std::vector<ArgSpec> args;
+    std::vector<Argument> args;
     // A check across the arguments (a range from LOW to HIGH), after each
     // one passed its own; throws UsageError.
     std::function<void(const Args&)> validate;

@@ -43,7 +43,7 @@ Command plain(const QString& name, const QString& help, std::function<void(Recei
 }
 
 // A command that sets one value: the argument's pick (or number) goes to op.
-Command setting(const QString& name, const QString& help, ArgSpec arg, std::function<void(Receiver&, const ArgValue&)> op) {
+Command setting(const QString& name, const QString& help, Argument arg, std::function<void(Receiver&, const ArgValue&)> op) {
     Command c{name, help};
     const QString argName = arg.name;
     c.args = {std::move(arg)};
@@ -100,7 +100,7 @@ Record statusRecord(const FrontPanel& panel) {
     return Record{lines.join(u'\n'), f};
 }
 
-ArgSpec shiftArg() { return decimalArg(QStringLiteral("KHZ"), -4.2, 4.2, QStringLiteral("kHz from -4.2 to 4.2")); }
+Argument shiftArg() { return decimalArg(QStringLiteral("KHZ"), -4.2, 4.2, QStringLiteral("kHz from -4.2 to 4.2")); }
 
 }  // namespace
 
