@@ -1,5 +1,8 @@
 #include "app/panel_widgets.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
+
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QMouseEvent>
@@ -185,7 +188,35 @@ FreqBox::FreqBox(const QString& name, QWidget* parent) : QLineEdit(parent) {
 void FreqBox::mouseDoubleClickEvent(QMouseEvent* e) {
     e->accept();
     clear();
+    setModified(true);
     emit emptied();
+}
+
+void FreqBox::showReceiverText(const QString& text) {
+    receiverText_ = text;
+    if (isModified()) return;
+    restoreReceiverText();
+}
+
+void FreqBox::restoreReceiverText() {
+    setText(receiverText_);
+    setModified(false);
+}
+
+void FreqBox::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    // A popup (the context menu) takes the focus for a moment only, and so
+    // does the busy panel while an action runs (the window gives it back).
+    if (e->reason() != Qt::PopupFocusReason && isEnabled() && isModified()) restoreReceiverText();
+}
+
+void FreqBox::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && isModified()) {
+        restoreReceiverText();
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
 }
 
 // ---- ClickArea ----

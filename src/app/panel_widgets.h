@@ -67,11 +67,26 @@ class FreqBox : public QLineEdit {
 public:
     explicit FreqBox(const QString& name, QWidget* parent = nullptr);
 
+    // The frequency the receiver holds, as the panel shows it. A box the
+    // listener is typing into keeps the typed text; the receiver's text
+    // comes back as soon as the typing ends without Enter (the box loses
+    // the focus, or Escape), so a typed text never stands as if tuned.
+    void showReceiverText(const QString& text);
+    // Whether the listener has typed into the box since it last showed the
+    // receiver's frequency.
+    bool typing() const { return isModified(); }
+
 signals:
     void emptied();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void restoreReceiverText();
+    QString receiverText_;
 };
 
 // A transparent click area laid over a drawn picture.

@@ -12,17 +12,43 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <algorithm>
+#include <memory>
 
-bool RxCtrlWindow::act(const std::function<void()>& operation) {
-    // A new action clears the last report of a silent receiver.
-    status_->clear();
-    return guardReceiver(ctx_.link, operation);
+// Every handler that talks to the receiver runs as one action through the
+// receiver gate. Beside each: what happens when the receiver is busy.
+//   deferred: waits and runs once the receiver is free (behind a short
+//             action, or between two steps of a long operation);
+//   command:  waits behind a short action, is refused with a notice in the
+//             status line while a long operation runs (a sweep, Fetch All,
+//             the monitor): running it then would spoil the operation, and
+//             running it after the operation would surprise.
+// The key makes a repeat join the request already waiting.
+
+GateAction RxCtrlWindow::gateAction(GateAction a) {
+    a.owner = this;
+    a.tell = [this](const QString& text) { showSilence(text); };
+    return a;
+}
+
+bool RxCtrlWindow::act(const GateAction& action, const std::function<void()>& operation) {
+    return guardReceiver(ctx_.link, gateAction(action), [this, operation] {
+        // A new action clears the last report of a silent receiver.
+        status_->clear();
+        operation();
+    });
+}
+
+void RxCtrlWindow::refresh() {
+    // deferred, key "refresh": F5, the background click and the restore
+    // all read the same; one refresh serves every request waiting.
+    act(gate::deferred(QStringLiteral("Update"), QStringLiteral("refresh")), [this] { ctx_.rx.RefreshStatus(); });
 }
 
 void RxCtrlWindow::pickRf(int row, int) {
     // The seventh row is empty: there is no step to set.
     if (row < 0 || row > 5) return;
-    act([this, row] {
+    // command, key "rf": the latest pick wins.
+    act(gate::command(QStringLiteral("RF gain"), QStringLiteral("rf")), [this, row] {
         ctx_.panel.RfGainStep = row;
         ctx_.rx.SetRfGain(row);
     });
@@ -35,14 +61,16 @@ void RxCtrlWindow::pickStep(int row, int column) {
 }
 
 void RxCtrlWindow::pickIf(int row, int column) {
+    // command, one key per column: the latest pick in a column wins.
+    const QString key = QStringLiteral("if%1").arg(column);
     switch (column) {
-    case 0: act([this, row] { ctx_.rx.SetFilter(row + 1); }); break;
+    case 0: act(gate::command(QStringLiteral("Filter"), key), [this, row] { ctx_.rx.SetFilter(row + 1); }); break;
     case 1:
         if (row > 3) AboutWindow::showAbout();
-        else act([this, row] { ctx_.rx.SetAgcSpeed(row); });
+        else act(gate::command(QStringLiteral("AGC"), key), [this, row] { ctx_.rx.SetAgcSpeed(row); });
         break;
-    case 2: act([this, row] { ctx_.rx.SetIfGain(row); }); break;
-    case 3: act([this, row] { ctx_.rx.SetSquelch(row); }); break;
+    case 2: act(gate::command(QStringLiteral("IF gain"), key), [this, row] { ctx_.rx.SetIfGain(row); }); break;
+    case 3: act(gate::command(QStringLiteral("Squelch"), key), [this, row] { ctx_.rx.SetSquelch(row); }); break;
     case 4:
     case 5: shiftPick(false, row, column); break;
     default: shiftPick(true, row, column); break;
@@ -50,19 +78,22 @@ void RxCtrlWindow::pickIf(int row, int column) {
 }
 
 void RxCtrlWindow::shiftPick(bool bfo, int row, int column) {
-    FrontPanel& panel = ctx_.panel;
-    const PanelControl label = mfLabel(bfo ? 5 : 4);
-    const bool allowed = bfo ? (panel.ModeNumber == 4 || panel.ModeNumber == 5) : panel.ModeNumber != 3;
-    if (!allowed) {
-        panel.setLook(label, LabelLook::Greyed);
-        return;
-    }
-    panel.setLook(label, LabelLook::Normal);
     // The caption's number: "+.5" is 0.5, "- 2" is -2.
     const QString caption = grdMF_->caption(row, column);
     const double sign = caption.startsWith(u'-') ? -1.0 : 1.0;
     const double step = sign * numtext::leadingNumber(QStringView(caption).mid(1));
-    act([this, bfo, step] {
+    // command, no key: each step adds to what the receiver holds then. The
+    // mode is looked at when the action runs: a mode pick waiting before it
+    // counts.
+    act(gate::command(bfo ? QStringLiteral("BFO") : QStringLiteral("Passband shift")), [this, bfo, step] {
+        FrontPanel& panel = ctx_.panel;
+        const PanelControl label = mfLabel(bfo ? 5 : 4);
+        const bool allowed = bfo ? (panel.ModeNumber == 4 || panel.ModeNumber == 5) : panel.ModeNumber != 3;
+        if (!allowed) {
+            panel.setLook(label, LabelLook::Greyed);
+            return;
+        }
+        panel.setLook(label, LabelLook::Normal);
         const double now = conv::shiftKHz(bfo ? ctx_.rx.ReadBfo() : ctx_.rx.ReadPbs());
         const float k = float(std::clamp(now + step, -4.2, 4.2));
         if (bfo) ctx_.rx.SetBfo(k);
@@ -75,7 +106,9 @@ void RxCtrlWindow::pickMode(int row, int column) {
     static const int modes[6][2] = {{1, 2}, {7, 6}, {5, 4}, {3, 0}, {0, 0}, {0, 0}};
     if (row == 4 || (row == 5 && column == 0)) {
         const int setup = row == 4 ? column : 2;
-        act([this, setup] { ctx_.rx.RecallSetup(setup); });
+        // command, key "recall": the latest set-up picked is recalled.
+        act(gate::command(QStringLiteral("Set-up recall"), QStringLiteral("recall")),
+            [this, setup] { ctx_.rx.RecallSetup(setup); });
         return;
     }
     const int mode = (row >= 0 && row < 6 && column >= 0 && column < 2) ? modes[row][column] : 0;
@@ -83,21 +116,28 @@ void RxCtrlWindow::pickMode(int row, int column) {
         AboutWindow::showAbout();
         return;
     }
-    act([this, mode] { ctx_.rx.SetMode(mode); });
+    // command, key "mode".
+    act(gate::command(QStringLiteral("Mode"), QStringLiteral("mode")), [this, mode] { ctx_.rx.SetMode(mode); });
 }
 
 void RxCtrlWindow::pickAf(int row, int column) {
-    act([this, row, column] {
-        if (column == 0) ctx_.rx.SetBass(row);
-        else if (column == 1) ctx_.rx.SetVolume(row);
-        else ctx_.rx.SetTreble(row);
-    });
+    // command, one key per column.
+    static const char* titles[3] = {"Bass", "Volume", "Treble"};
+    act(gate::command(QString::fromLatin1(titles[std::clamp(column, 0, 2)]), QStringLiteral("af%1").arg(column)),
+        [this, row, column] {
+            if (column == 0) ctx_.rx.SetBass(row);
+            else if (column == 1) ctx_.rx.SetVolume(row);
+            else ctx_.rx.SetTreble(row);
+        });
 }
 
 void RxCtrlWindow::squelchDoubleClicked() {
-    squelchSwitch_ = !squelchSwitch_;
-    const bool on = squelchSwitch_;
-    act([this, on] { ctx_.rx.SetSquelchSwitch(on); });
+    // command, no key: two double-clicks switch on and off again. The flag
+    // flips when the switch is sent, so it follows what the receiver got.
+    act(gate::command(QStringLiteral("Squelch switch")), [this] {
+        squelchSwitch_ = !squelchSwitch_;
+        ctx_.rx.SetSquelchSwitch(squelchSwitch_);
+    });
 }
 
 void RxCtrlWindow::enterFrequency(bool boxA) {
@@ -109,55 +149,69 @@ void RxCtrlWindow::enterFrequency(bool boxA) {
         ctx_.prompter.tell(QStringLiteral("Error"), QStringLiteral("Freqyency outside range"), PromptIcon::Warning);
         return;
     }
-    act([this, boxA, kHz, control] {
-        double read;
-        if (boxA) {
-            ctx_.rx.TuneTo(kHz);
-            read = ctx_.rx.ReadFrequency();
-        } else {
-            ctx_.rx.SetVfoBFrequency(kHz);
-            read = ctx_.rx.ReadVfoBFrequency();
-        }
-        ctx_.panel.setText(control, numtext::frequencyText(read));
-    });
-    box->setText(ctx_.panel.text(control));
+    // command, one key per box: the latest Enter wins.
+    act(gate::command(QStringLiteral("Tune"), boxA ? QStringLiteral("boxA") : QStringLiteral("boxB")),
+        [this, boxA, kHz, control] {
+            FreqBox* box = boxA ? freqA_ : freqB_;
+            // The text typed is taken: from here the box shows the receiver.
+            box->setModified(false);
+            double read;
+            if (boxA) {
+                ctx_.rx.TuneTo(kHz);
+                read = ctx_.rx.ReadFrequency();
+            } else {
+                ctx_.rx.SetVfoBFrequency(kHz);
+                read = ctx_.rx.ReadVfoBFrequency();
+            }
+            ctx_.panel.setText(control, numtext::frequencyText(read));
+            box->showReceiverText(ctx_.panel.text(control));
+        });
 }
 
 void RxCtrlWindow::emptyBox(bool boxA) {
-    (boxA ? freqA_ : freqB_)->clear();
-    // The panel follows, so the next reading shows again even when it is
-    // the same as before.
-    ctx_.panel.setText(boxA ? PanelControl::FreqA : PanelControl::FreqB, QString());
+    // Only the box: the panel keeps what the receiver holds, and the box
+    // shows it again once the listener leaves it.
+    FreqBox* box = boxA ? freqA_ : freqB_;
+    box->clear();
+    box->setModified(true);
 }
 
 void RxCtrlWindow::spinFrequency(int direction) {
-    DisableWhile off(spnFreq_);
-    act([this, direction] {
+    // The spin button stays disabled until its action has run (or was
+    // refused); a click on it while it waits cannot add a second step.
+    auto off = std::make_shared<DisableWhile>(spnFreq_);
+    // command, key "spin".
+    act(gate::command(QStringLiteral("Tune"), QStringLiteral("spin")), [this, direction, off] {
         const double f = ctx_.rx.ReadFrequency();
         const double target =
             std::clamp(f + direction * double(frequencyStep_), Receiver::MinKHz, Receiver::MaxKHz);
         ctx_.rx.TuneTo(target);
         ctx_.panel.setText(PanelControl::FreqA, numtext::frequencyText(ctx_.rx.ReadFrequency()));
+        freqA_->setModified(false);
+        freqA_->showReceiverText(ctx_.panel.text(PanelControl::FreqA));
     });
-    freqA_->setText(ctx_.panel.text(PanelControl::FreqA));
 }
 
 void RxCtrlWindow::spinSwap(bool copy) {
-    DisableWhile off(spnSwap_);
-    act([this, copy] {
-        if (copy) ctx_.rx.CopyVfoAToB();
-        else ctx_.rx.SwapVfos();
-    });
+    auto off = std::make_shared<DisableWhile>(spnSwap_);
+    // command, key "swap".
+    act(gate::command(copy ? QStringLiteral("Copy A=>B") : QStringLiteral("Swap A and B"), QStringLiteral("swap")),
+        [this, copy, off] {
+            if (copy) ctx_.rx.CopyVfoAToB();
+            else ctx_.rx.SwapVfos();
+        });
 }
 
 void RxCtrlWindow::backgroundClicked() {
     if (ctx_.NoRx()) return;
-    act([this] { ctx_.rx.RefreshStatus(); });
+    // The click takes the focus off a box: the refresh shows the receiver.
+    centralWidget()->setFocus(Qt::MouseFocusReason);
+    refresh();
 }
 
 void RxCtrlWindow::noteResize() {
     ++resizeCount_;
-    if (!ctx_.NoRx() && resizeCount_ > 1) act([this] { ctx_.rx.RefreshStatus(); });
+    if (!ctx_.NoRx() && resizeCount_ > 1) refresh();
 }
 
 void RxCtrlWindow::menuExit() { endProgram(true); }
@@ -167,7 +221,10 @@ void RxCtrlWindow::endProgram(bool fromMenu) {
     ending_ = true;
     // From the menu the receiver is switched off whatever NO RX says; from
     // the close box only when there is a receiver.
-    if (ctx_.settings.PowerOffAtExit() && (fromMenu || !ctx_.NoRx())) act([this] { ctx_.rx.PowerOff(); });
+    // deferred: runs now when the receiver is free; behind an action under
+    // way it cannot wait, the program is ending.
+    if (ctx_.settings.PowerOffAtExit() && (fromMenu || !ctx_.NoRx()))
+        act(gate::deferred(QStringLiteral("Power Off"), QStringLiteral("power")), [this] { ctx_.rx.PowerOff(); });
     // A sweep, a pick or the propagation monitor running in another window
     // stops too: once the program ends no event loop waits any more, and
     // those loops would run on instead of returning to let it end.

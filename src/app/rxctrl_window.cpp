@@ -14,6 +14,7 @@
 #include "common/ui_guards.h"
 #include "link/tables.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -101,8 +102,8 @@ RxCtrlWindow::RxCtrlWindow(AppShell& shell, QWidget* parent)
     // A refused action that names no window of its own is told here.
     connect(&ctx_.link.gate(), &ReceiverGate::busyNotice, this, &RxCtrlWindow::showSilence);
     connect(&ctx_.panel, &FrontPanel::changed, this, [this](PanelControl c) {
-        if (c == PanelControl::FreqA) freqA_->setText(ctx_.panel.text(c));
-        if (c == PanelControl::FreqB) freqB_->setText(ctx_.panel.text(c));
+        if (c == PanelControl::FreqA) freqA_->showReceiverText(ctx_.panel.text(c));
+        if (c == PanelControl::FreqB) freqB_->showReceiverText(ctx_.panel.text(c));
     });
 
     showtime_.setObjectName(QStringLiteral("Showtime"));
@@ -129,8 +130,8 @@ QWidget* RxCtrlWindow::buildFrequencyFrame() {
     freqA_->setFixedSize(250, 50);
     freqB_ = new FreqBox(QStringLiteral("txt_freqb"));
     freqB_->setFixedSize(250, 34);
-    freqA_->setText(ctx_.panel.text(PanelControl::FreqA));
-    freqB_->setText(ctx_.panel.text(PanelControl::FreqB));
+    freqA_->showReceiverText(ctx_.panel.text(PanelControl::FreqA));
+    freqB_->showReceiverText(ctx_.panel.text(PanelControl::FreqB));
     QFont bold = freqA_->font();
     bold.setBold(true);
     freqA_->setFont(bold);
@@ -340,11 +341,15 @@ void RxCtrlWindow::buildMenus() {
 
     QMenu* direct = menu(QStringLiteral("Direct"), QStringLiteral("mnu_Direct"));
     QAction* update = entry(direct, QStringLiteral("Update "), QStringLiteral("mnu_Update"),
-                            [this] { act([this] { ctx_.rx.RefreshStatus(); }); });
+                            [this] { refresh(); });
     update->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(update);  // F5 works while the menu is closed
     QAction* reset = entry(direct, QStringLiteral("Reset Rx"), QStringLiteral("mnu_ResetRx"),
-                           [this] { act([this] { ctx_.rx.ResetReceiver(); }); });
+                           // command, key "reset".
+                           [this] {
+                               act(gate::command(QStringLiteral("Reset Rx"), QStringLiteral("reset")),
+                                   [this] { ctx_.rx.ResetReceiver(); });
+                           });
     direct->addSeparator();
     QMenu* doc = direct->addMenu(QStringLiteral("See Doc"));
     doc->setObjectName(QStringLiteral("mnu_SeeDoc"));
@@ -359,9 +364,14 @@ void RxCtrlWindow::buildMenus() {
     entry(direct, QStringLiteral("About"), QStringLiteral("mnu_About"), [] { AboutWindow::showAbout(); });
     direct->addSeparator();
     QAction* on = entry(direct, QStringLiteral("Power On"), QStringLiteral("mnu_PowerOn"),
-                        [this] { act([this] { ctx_.rx.PowerOn(); }); });
-    QAction* off = entry(direct, QStringLiteral("Power Off"), QStringLiteral("mnu_PowerOff"),
-                         [this] { act([this] { ctx_.rx.PowerOff(); }); });
+                        // command, key "power": on and off join, the latest wins.
+                        [this] {
+                            act(gate::command(QStringLiteral("Power On"), QStringLiteral("power")),
+                                [this] { ctx_.rx.PowerOn(); });
+                        });
+    QAction* off = entry(direct, QStringLiteral("Power Off"), QStringLiteral("mnu_PowerOff"), [this] {
+        act(gate::command(QStringLiteral("Power Off"), QStringLiteral("power")), [this] { ctx_.rx.PowerOff(); });
+    });
     entry(direct, QStringLiteral("Exit"), QStringLiteral("mnu_Exit"), [this] { menuExit(); });
     receiverEntries_ = {update, reset, on, off};
 
@@ -395,8 +405,18 @@ void RxCtrlWindow::buildMenus() {
 }
 
 void RxCtrlWindow::setBusy(bool busy) {
+    // Disabling the panel takes the keyboard focus from it; the control
+    // that had it (a frequency box being typed into) gets it back after.
+    if (busy) {
+        QWidget* f = QApplication::focusWidget();
+        focusBeforeBusy_ = (f && isAncestorOf(f)) ? f : nullptr;
+    }
     centralWidget()->setEnabled(!busy);
     menuBar()->setEnabled(!busy);
+    if (!busy && focusBeforeBusy_) {
+        focusBeforeBusy_->setFocus(Qt::OtherFocusReason);
+        focusBeforeBusy_ = nullptr;
+    }
 }
 
 void RxCtrlWindow::showSilence(const QString& message) { status_->setText(message); }
@@ -445,7 +465,8 @@ void RxCtrlWindow::load() {
         return;
     }
     if (!portOpen) return;
-    act([this] {
+    // deferred: the start-up reading.
+    act(gate::deferred(QStringLiteral("Start-up")), [this] {
         FrontPanel::BusyScope busy(ctx_.panel);
         if (ctx_.settings.PowerOnAtStart()) ctx_.rx.PowerOn();
         ctx_.rx.ReadFilterBandwidths();

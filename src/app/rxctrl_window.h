@@ -5,7 +5,10 @@
 // the menus that open every other window. It owns the program's run: its
 // Exit and its close box end the program.
 
+#include "link/receiver_gate.h"
+
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 
@@ -58,7 +61,9 @@ private:
     void fillFilterColumn();
 
     // Handlers (rxctrl_actions.cpp).
-    bool act(const std::function<void()>& operation);
+    GateAction gateAction(GateAction a);
+    bool act(const GateAction& action, const std::function<void()>& operation);
+    void refresh();
     void pickRf(int row, int column);
     void pickStep(int row, int column);
     void pickIf(int row, int column);
@@ -99,5 +104,6 @@ private:
     QLabel* net_ = nullptr;
     QLabel* clockLt_ = nullptr;
     QLabel* clockUtc_ = nullptr;
-    QList<QAction*> receiverEntries_;  // Update, Reset Rx, Power On, Power Off
+    QList<QAction*> receiverEntries_;
+    QPointer<QWidget> focusBeforeBusy_;  // Update, Reset Rx, Power On, Power Off
 };

@@ -54,13 +54,16 @@ double Receiver::ReadVfoBFrequency() { return readWordAt(link_, {0x50, 0x3A, 0x4
 void Receiver::CopyVfoAToB() {
     FrontPanel::BusyScope busy(panel_);
     const QString boxA = panel_.text(PanelControl::FreqA);
+    const QString boxB = panel_.text(PanelControl::FreqB);
     panel_.setText(PanelControl::FreqB, QStringLiteral("Copy A=>B"));
-    // Whatever happens, box B shows box A's text again at the end.
+    // Box B shows box A's text once the copy is done; a copy cut short
+    // (the receiver went silent) leaves VFO B as it was, and so box B.
     struct Restore {
         FrontPanel& p;
-        QString t;
-        ~Restore() { p.setText(PanelControl::FreqB, t); }
-    } restore{panel_, boxA};
+        QString a, b;
+        bool copied = false;
+        ~Restore() { p.setText(PanelControl::FreqB, copied ? a : b); }
+    } restore{panel_, boxA, boxB};
 
     link_.selectPage(0);
     std::array<int, 15> value{};
@@ -73,6 +76,7 @@ void Receiver::CopyVfoAToB() {
         link_.writePair(value[i]);
     }
     link_.runRoutine(4);
+    restore.copied = true;
 }
 
 void Receiver::SwapVfos() {

@@ -187,18 +187,19 @@ TEST_F(LinkTest, SwapShowsOngoingAndExchangesBoxTexts) {
     EXPECT_FALSE(panel.busy());
 }
 
-TEST_F(LinkTest, SilenceDuringCopyLeavesThePanelEnabled) {
+TEST_F(LinkTest, SilenceDuringCopyLeavesThePanelEnabledAndTheBoxesAsTheyWere) {
     channel.setSilent(true);
     link.setTimeoutMs(20);
     panel.setText(PanelControl::FreqA, "A-text");
     panel.setText(PanelControl::FreqB, "B-text");
     EXPECT_FALSE(guardReceiver(link, [&] { rx.CopyVfoAToB(); }));
     EXPECT_FALSE(panel.busy());
-    EXPECT_EQ(panel.text(PanelControl::FreqB), "A-text");
+    // Nothing was copied: box B keeps what VFO B holds.
+    EXPECT_EQ(panel.text(PanelControl::FreqB), "B-text");
     EXPECT_FALSE(guardReceiver(link, [&] { rx.SwapVfos(); }));
     EXPECT_FALSE(panel.busy());
     EXPECT_EQ(panel.text(PanelControl::FreqA), "A-text");
-    EXPECT_EQ(panel.text(PanelControl::FreqB), "A-text");
+    EXPECT_EQ(panel.text(PanelControl::FreqB), "B-text");
 }
 
 TEST(TablesTest, SetupAddressesAndShiftSteps) {

@@ -1,0 +1,40 @@
+#include "widgets/busy_notice.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+constexpr int ShownMs = 5000;
+}
+
+void showBusyNotice(QWidget* window, const QString& text) {
+    if (!window) return;
+    auto* label = window->findChild<QLabel*>(QStringLiteral("lbl_busy"), Qt::FindDirectChildrenOnly);
+    if (!label) {
+        label = new QLabel(window);
+        label->setObjectName(QStringLiteral("lbl_busy"));
+        label->setStyleSheet(QStringLiteral("background: #fff4c2; color: #202020; border-top: 1px solid #a08c3c;"
+                                            "padding: 3px 8px;"));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setWordWrap(true);
+        auto* timer = new QTimer(label);
+        timer->setObjectName(QStringLiteral("busyTimer"));
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, label, &QLabel::hide);
+    }
+    label->setText(text);
+    const int h = label->heightForWidth(window->width()) > 0 ? label->heightForWidth(window->width())
+                                                             : label->sizeHint().height();
+    label->setGeometry(0, window->height() - h, window->width(), h);
+    label->show();
+    label->raise();
+    label->findChild<QTimer*>(QStringLiteral("busyTimer"))->start(ShownMs);
+}
+
+std::function<void(const QString&)> busyNoticeIn(QWidget* window) {
+    QPointer<QWidget> w(window);
+    return [w](const QString& text) {
+        if (w) showBusyNotice(w, text);
+    };
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The short notice a window shows when the receiver is busy and the
+// listener's action was refused: a strip along the window's bottom edge
+// (objectName "lbl_busy") that goes away after a few seconds. Given as
+// the tell of a receiver gate action, so the notice shows in the window
+// the listener acted in.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+std::function<void(const QString&)> busyNoticeIn(QWidget* window);
+// Shows the notice at once (what busyNoticeIn's callback does).
+void showBusyNotice(QWidget* window, const QString& text);

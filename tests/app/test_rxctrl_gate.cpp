@@ -1,0 +1,182 @@
+// The main window's actions against the receiver gate: whatever arrives
+// while one action waits for the receiver (F5, a restore, a pick) runs
+// after it, whole; the panel ends showing what the receiver holds; the
+// frequency boxes never show a typed text as if it were tuned.
+#include "app/panel_widgets.h"
+#include "app/rxctrl_window.h"
+#include "app_window_fixture.h"
+#include "common/numtext.h"
+#include "support/event_script.h"
+#include "widgets/spin_arrows.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString Refresh =
+    "50 33 40 71 50 31 4A 71 71 71 50 3A 41 71 71 71 50 33 44 71 50 33 42 71 50 31 48 71 50 33 43 71 "
+    "50 32 4D 71 50 33 45 71 50 33 46 71 50 31 4D 71 32 41 71 31 4E 71 32 42 71";
+
+// The bytes an operation sends on a receiver of its own.
+QString bytesOf(const std::function<void(Receiver&)>& op) {
+    InProcessChannel channel;
+    ReceiverLink link(&channel);
+    link.setTimeoutMs(200);
+    FrontPanel panel;
+    Receiver rx(link, panel);
+    op(rx);
+    return testhex::text(channel.sent());
+}
+
+class RxCtrlGateTest : public ::testing::Test {
+protected:
+    ShellApp app;
+    std::unique_ptr<RxCtrlWindow> w;
+    std::unique_ptr<EventScript> script;
+
+    void SetUp() override {
+        w = std::make_unique<RxCtrlWindow>(app.shell);
+        w->show();
+        QCoreApplication::processEvents();
+        app.takeSent();
+        script = std::make_unique<EventScript>(app.sim());
+    }
+    void TearDown() override { EXPECT_EQ(app.ctx.link.bytesOutsideGate(), 0); }
+    template <typename T = QWidget>
+    T* child(const char* name) {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void pressF5() { child<QAction>("mnu_Update")->trigger(); }
+    void minimiseAndRestore() {
+        w->setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        w->setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents();
+    }
+    void settle() {
+        for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+    }
+    // Every text and look of the panel is what a fresh refresh of the
+    // receiver gives.
+    void expectPanelShowsTheReceiver() {
+        InProcessChannel channel(app.sim());
+        ReceiverLink link(&channel);
+        FrontPanel fresh;
+        Receiver rx(link, fresh);
+        rx.RefreshStatus();
+        for (int i = 0; i < PanelControlCount; ++i) {
+            const auto c = PanelControl(i);
+            if (c == PanelControl::ABC) continue;  // the last set-up recalled: no register
+            EXPECT_EQ(app.ctx.panel.text(c), fresh.text(c)) << panelControlName(c).toStdString();
+            EXPECT_EQ(app.ctx.panel.look(c), fresh.look(c)) << panelControlName(c).toStdString();
+        }
+        EXPECT_EQ(child<QLineEdit>("txt_freqa")->text(), fresh.text(PanelControl::FreqA));
+        EXPECT_EQ(child<QLineEdit>("txt_freqb")->text(), fresh.text(PanelControl::FreqB));
+    }
+};
+
+TEST_F(RxCtrlGateTest, F5DuringARefreshRunsOneMoreRefreshAfterIt) {
+    // F5 twice more, inside the first refresh's reads (the case where the
+    // second refresh used to select page 3 between the first one's reads).
+    script->atRead(2, [this] { pressF5(); });
+    script->atRead(5, [this] { pressF5(); });
+    pressF5();
+    settle();
+    EXPECT_EQ(app.takeSent(), Refresh + " " + Refresh);
+    expectPanelShowsTheReceiver();
+}
+
+TEST_F(RxCtrlGateTest, ARestoreDuringASetupRecallRefreshesAfterTheRecall) {
+    const QString recall = bytesOf([](Receiver& rx) { rx.RecallSetup(1); });
+    script->atRead(4, [this] { minimiseAndRestore(); });
+    script->atRead(12, [this] { minimiseAndRestore(); });
+    clickCell(child<PanelGrid>("grd_md"), 4, 1);
+    settle();
+    EXPECT_EQ(app.takeSent(), recall + " " + Refresh);
+    EXPECT_EQ(child<QLabel>("lbl_ABC")->text(), "B");
+    expectPanelShowsTheReceiver();
+}
+
+TEST_F(RxCtrlGateTest, APickDuringASpinIsSentAfterIt) {
+    // The spin button leaves the grids enabled: a pick made while it reads
+    // the frequency waits for the tune to be done.
+    script->atRead(2, [this] { clickCell(child<PanelGrid>("grd_HF"), 2, 0); });
+    QTest::mouseClick(child<SpinArrows>("spn_freq")->upButton(), Qt::LeftButton);
+    settle();
+    const QString sent = app.takeSent();
+    // read, tune, read back, then the pick: 50 31 4A 71 71 71, the tune's
+    // eleven bytes, 50 31 4A 71 71 71, then 50 33 40 62 24.
+    const QStringList bytes = sent.split(' ');
+    ASSERT_EQ(bytes.size(), 6 + 11 + 6 + 5) << sent.toStdString();
+    EXPECT_EQ(bytes.mid(0, 6).join(' '), "50 31 4A 71 71 71");
+    EXPECT_EQ(bytes.mid(15, 2).join(' '), "21 2C");
+    EXPECT_EQ(bytes.mid(17, 6).join(' '), "50 31 4A 71 71 71");
+    EXPECT_EQ(bytes.mid(23).join(' '), "50 33 40 62 24");
+    EXPECT_EQ(app.sim().reg(0, 0x30), 2);
+    EXPECT_EQ(app.ctx.panel.RfGainStep, 2);
+}
+
+TEST_F(RxCtrlGateTest, APickDuringALongOperationIsRefusedAndToldInTheStatusLine) {
+    guardReceiver(app.ctx.link, gate::longOperation(QStringLiteral("Fetch All")), [this] {
+        app.ctx.link.gate().step([this] {
+            app.ctx.link.selectPage(1);
+            clickCell(child<PanelGrid>("grd_HF"), 2, 0);
+        });
+        // Between steps the same: a long operation is under way.
+        clickCell(child<PanelGrid>("grd_md"), 0, 0);
+    });
+    settle();
+    EXPECT_EQ(app.takeSent(), "51");
+    EXPECT_EQ(w->statusText(), "Mode not done: the receiver is busy with Fetch All.");
+}
+
+TEST_F(RxCtrlGateTest, ARefreshLeavesABoxBeingTypedIntoAndTheReceiverComesBackAfter) {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto* boxA = child<QLineEdit>("txt_freqa");
+    pressF5();
+    const QString tuned = app.ctx.panel.text(PanelControl::FreqA);
+    ASSERT_EQ(boxA->text(), tuned);
+
+    // Typing, not yet Enter: a refresh does not take the text away.
+    boxA->setFocus();
+    QTest::keyClicks(boxA, "7000");
+    app.sim().setReg(0, 0x1A, 0x10);  // the receiver moves meanwhile
+    pressF5();
+    settle();
+    EXPECT_EQ(boxA->text(), tuned + "7000");
+    // Leaving the box without Enter: it shows the receiver's frequency.
+    child<QLineEdit>("txt_freqb")->setFocus();
+    EXPECT_NE(app.ctx.panel.text(PanelControl::FreqA), tuned);
+    EXPECT_EQ(boxA->text(), app.ctx.panel.text(PanelControl::FreqA));
+
+    // Typed, then a click on the panel's background: the refresh it makes
+    // shows the receiver, not the typed text, even when nothing changed.
+    boxA->setFocus();
+    QTest::keyClicks(boxA, "12");
+    QTest::mouseClick(w->centralWidget(), Qt::LeftButton, {}, QPoint(3, 3));
+    settle();
+    EXPECT_EQ(boxA->text(), app.ctx.panel.text(PanelControl::FreqA));
+    expectPanelShowsTheReceiver();
+}
+
+TEST_F(RxCtrlGateTest, ACopyCutShortKeepsBoxB) {
+    pressF5();
+    const QString boxB = child<QLineEdit>("txt_freqb")->text();
+    app.channel.setSilent(true);
+    QTest::mouseClick(child<SpinArrows>("spn_swap")->upButton(), Qt::LeftButton);
+    app.channel.setSilent(false);
+    EXPECT_EQ(child<QLineEdit>("txt_freqb")->text(), boxB);
+    EXPECT_TRUE(child<SpinArrows>("spn_swap")->isEnabled());
+    app.takeSent();
+    expectPanelShowsTheReceiver();
+}
+
+}  // namespace
