@@ -1,6 +1,9 @@
 #include "net/rigctl_commands.h"
 
+#include "common/clock.h"
 #include "common/numtext.h"
+#include "common/prompter.h"
+#include "link/command_table.h"
 #include "link/conversions.h"
 #include "link/receiver.h"
 #include "link/tables.h"
@@ -13,6 +16,80 @@
 namespace rigctl {
 
 namespace {
+
+// --- the receiver commands of the one command table ---
+//
+// What lumivale-ctl runs for "tune", "mode", "volume" and the others is
+// what a request runs here: the table's check refuses the same words (a
+// request gets RPRT -1 where the command line gets a usage error) and its
+// operation sends the same bytes. The rigctld values are written from the
+// records by the entries' rigctlReply.
+
+const commands::CommandTable& receiverTable() {
+    static const commands::CommandTable table = [] {
+        commands::CommandTable t;
+        commands::addReceiverCommands(t);
+        // Frequencies in whole Hz, as the panel shows them (kHz to two
+        // decimals).
+        auto hz = [](const char* field) {
+            return [field](const commands::Args&, const std::vector<commands::Record>& r) {
+                const double kHz = r.empty() ? 0 : r.front().fields.value(QLatin1String(field)).toDouble();
+                return QString::number(std::llround(kHz * 1000.0));
+            };
+        };
+        t.find(QStringLiteral("freq"))->rigctlReply = hz("freq");
+        t.find(QStringLiteral("vfob"))->rigctlReply = hz("vfob");
+        // STRENGTH: dB relative to S9, 6 dB an S-unit.
+        t.find(QStringLiteral("signal"))->rigctlReply = [](const commands::Args&,
+                                                           const std::vector<commands::Record>& r) {
+            const double s = r.empty() ? 0 : r.front().fields.value(QLatin1String("signal")).toDouble();
+            return QString::number(std::lround((s - 9.0) * 6.0));
+        };
+        return t;
+    }();
+    return table;
+}
+
+// Ok when the table's command takes these words.
+int tableCheck(const QString& name, const QStringList& words) {
+    try {
+        receiverTable().find(name)->check(words);
+        return Ok;
+    } catch (const commands::UsageError&) {
+        return InvalidParam;
+    }
+}
+
+struct TableResult {
+    commands::Args args;
+    std::vector<commands::Record> records;
+};
+
+// Runs the table's command on the receiver (inside the request's action).
+TableResult tableRun(Receiver& rx, const QString& name, const QStringList& words = {}) {
+    static ScriptedPrompter prompter;  // receiver commands show no message
+    static const SystemClock clock;
+    const commands::Command* c = receiverTable().find(name);
+    TableResult r{c->check(words), {}};
+    commands::CommandContext ctx{[&rx]() -> Receiver& { return rx; }, prompter, clock, 0};
+    commands::CollectReply reply;
+    c->run(ctx, r.args, reply);
+    r.records = std::move(reply.records);
+    return r;
+}
+
+// The table command's rigctld value.
+QString tableValue(Receiver& rx, const QString& name) {
+    const TableResult r = tableRun(rx, name);
+    return receiverTable().find(name)->rigctlReply(r.args, r.records);
+}
+
+// A rigctld frequency in Hz as the table's kHz word.
+QString kHzWord(const QString& hzText) {
+    bool ok = false;
+    const double hz = hzText.toDouble(&ok);
+    return ok ? QString::number(hz / 1000.0, 'f', 6) : hzText;
+}
 
 // --- value texts as the client reads them ---
 
@@ -56,7 +133,6 @@ Result readMode(Receiver& rx) {
     return Result::of({modeName(mode), intText(width)});
 }
 
-double readVfoKHz(Receiver& rx, bool vfoB) { return vfoB ? rx.ReadVfoBFrequency() : rx.ReadFrequency(); }
 
 // --- levels ---
 
@@ -80,20 +156,20 @@ int agcSpeedFor(int hamlibAgc) {
     return -1;
 }
 
-// The grid row (0..5) whose level caption (99 80 60 40 20 0) is nearest to
-// a level 0..1.
+// The grid caption (99 80 60 40 20 0) nearest to a level 0..1, as the
+// table's level argument takes it.
 template <typename CaptionOf>
-int nearestRow(double level, CaptionOf caption) {
+QString nearestCaption(double level, CaptionOf caption) {
     int best = 0;
     double bestGap = 1e9;
     for (int row = 0; row < 6; ++row) {
-        const double gap = std::abs(numtext::leadingNumber(caption(row)) - level * 100);
+        const double gap = std::abs(numtext::leadingNumber(QString::fromLatin1(caption(row))) - level * 100);
         if (gap < bestGap) {
             bestGap = gap;
             best = row;
         }
     }
-    return best;
+    return QString::fromLatin1(caption(best)).trimmed();
 }
 
 int checkUnitLevel(const QString& text) {
@@ -110,7 +186,7 @@ const std::vector<Level>& levels() {
          [](Receiver& rx) { return Result::of({levelText(clampUnit((rx.ReadVolume() - 15) / 48.0))}); },
          checkUnitLevel,
          [](Receiver& rx, const QString& v) {
-             rx.SetVolume(nearestRow(v.toDouble(), [](int row) { return QString(tables::AfTable[row][1]); }));
+             tableRun(rx, "volume", {nearestCaption(v.toDouble(), [](int row) { return tables::AfTable[row][1]; })});
          }},
         {"RF", true,
          // RF gain step 0 (+10 dB) is the whole gain, step 5 (-40 dB) none.
@@ -121,16 +197,14 @@ const std::vector<Level>& levels() {
          },
          checkUnitLevel,
          [](Receiver& rx, const QString& v) {
-             const int step = int(std::lround((1.0 - v.toDouble()) * 5));
-             rx.panel().RfGainStep = step;  // the caller keeps the step, as the RF grid does
-             rx.SetRfGain(step);
+             tableRun(rx, "rfgain", {QString::number(std::lround((1.0 - v.toDouble()) * 5))});
          }},
         {"SQL", true,
          // Squelch register 0..150.
          [](Receiver& rx) { return Result::of({levelText(clampUnit(rx.ReadSquelch() / 150.0))}); },
          checkUnitLevel,
          [](Receiver& rx, const QString& v) {
-             rx.SetSquelch(nearestRow(v.toDouble(), [&rx](int row) { return rx.IfTable().at(row, 2); }));
+             tableRun(rx, "squelch", {nearestCaption(v.toDouble(), [](int row) { return tables::LevelCaptions[row]; })});
          }},
         {"AGC", false,
          [](Receiver& rx) {
@@ -142,19 +216,13 @@ const std::vector<Level>& levels() {
              int v = 0;
              return readWhole(text, &v) && agcSpeedFor(v) >= 0 ? Ok : InvalidParam;
          },
-         [](Receiver& rx, const QString& v) { rx.SetAgcSpeed(agcSpeedFor(v.toInt())); }},
+         [](Receiver& rx, const QString& v) { tableRun(rx, "agc", {QString::number(agcSpeedFor(v.toInt()))}); }},
         {"RAWSTR", false,
          [](Receiver& rx) { return Result::of({intText(rx.ReadSignalBytes().first)}); }, nullptr, nullptr},
         {"STRENGTH", false,
-         // dB relative to S9, 6 dB an S-unit; the level is corrected for
-         // the RF gain step, so that step is read first.
-         [](Receiver& rx) {
-             const int step = rx.ReadRfGain();
-             if (Receiver::ValidRfGain(step)) rx.panel().RfGainStep = step;
-             const auto [b1, b2] = rx.ReadSignalBytes();
-             const double s = conv::signalLevel(b1, b2, rx.panel().RfGainStep);
-             return Result::of({intText(std::lround((s - 9.0) * 6.0))});
-         },
+         // The signal level the CLI's "signal" reads (corrected for the RF
+         // gain step), in dB relative to S9.
+         [](Receiver& rx) { return Result::of({tableValue(rx, "signal")}); },
          nullptr, nullptr},
     };
     return table;
@@ -168,11 +236,7 @@ const Level* findLevel(const QString& name) {
 
 // --- checks ---
 
-int checkFrequency(const QStringList& a) {
-    double hz = 0;
-    if (!readNumber(a[0], &hz)) return InvalidParam;
-    return Receiver::InTunableRange(hz / 1000.0) ? Ok : InvalidParam;
-}
+int checkFrequency(const QStringList& a) { return tableCheck(QStringLiteral("tune"), {kHzWord(a[0])}); }
 
 int checkMode(const QStringList& a) {
     if (modeNumber(a[0]) == 0) return InvalidParam;
@@ -222,20 +286,15 @@ ReplyForm setForm(const char* name) { return ReplyForm{name, true, {}}; }
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
         {"f", "get_freq", 0, 0, getForm("get_freq", {"Frequency"}), true, nullptr,
-         [](Call& c) { return Result::of({intText(frequencyHz(readVfoKHz(*c.rx, c.session.vfoB)))}); }},
+         [](Call& c) { return Result::of({tableValue(*c.rx, c.session.vfoB ? "vfob" : "freq")}); }},
         {"F", "set_freq", 1, 1, setForm("set_freq"), true, checkFrequency,
          [](Call& c) {
              // As the panel's frequency box does it: tune, then show what
              // the receiver reads back.
-             const double kHz = c.args[0].toDouble() / 1000.0;
-             FrontPanel& panel = c.rx->panel();
-             if (c.session.vfoB) {
-                 c.rx->SetVfoBFrequency(kHz);
-                 panel.setText(PanelControl::FreqB, numtext::frequencyText(c.rx->ReadVfoBFrequency()));
-             } else {
-                 c.rx->TuneTo(kHz);
-                 panel.setText(PanelControl::FreqA, numtext::frequencyText(c.rx->ReadFrequency()));
-             }
+             const bool b = c.session.vfoB;
+             tableRun(*c.rx, b ? "set-vfob" : "tune", {kHzWord(c.args[0])});
+             const TableResult back = tableRun(*c.rx, b ? "vfob" : "freq");
+             c.rx->panel().setText(b ? PanelControl::FreqB : PanelControl::FreqA, back.records.front().text);
              return Result{};
          }},
         {"m", "get_mode", 0, 0, getForm("get_mode", {"Mode", "Passband"}), true, nullptr,
@@ -247,9 +306,9 @@ const std::vector<Command>& commands() {
              // The filter first, so the refresh that ends SetMode shows it.
              if (width >= 0) {
                  const int filter = nearestFilter(filterWidths(*c.rx), width == 0 ? usualWidthHz(mode) : width);
-                 if (filter > 0) c.rx->SetFilter(filter);
+                 if (filter > 0) tableRun(*c.rx, "filter", {QString::number(filter)});
              }
-             c.rx->SetMode(mode);
+             tableRun(*c.rx, "mode", {QString::number(mode)});
              return Result{};
          }},
         {"v", "get_vfo", 0, 0, getForm("get_vfo", {"VFO"}), false, nullptr,
@@ -274,8 +333,7 @@ const std::vector<Command>& commands() {
          [](Call& c) { return Result::of({c.rx->ReadPowerFlag() ? "1" : "0"}); }},
         {"", "set_powerstat", 1, 1, setForm("set_powerstat"), true, checkPower,
          [](Call& c) {
-             if (c.args[0].toInt() == 1) c.rx->PowerOn();
-             else c.rx->PowerOff();
+             tableRun(*c.rx, c.args[0].toInt() == 1 ? "power-on" : "power-off");
              return Result{};
          }},
         // Before every M the client asks whether the mode is locked, and it
@@ -287,7 +345,7 @@ const std::vector<Command>& commands() {
          [](Call& c) {
              bool vfoB = c.session.vfoB;
              if (!c.args.isEmpty()) readVfo(c.args[0], c.session.vfoB, &vfoB);
-             const QString hz = intText(frequencyHz(readVfoKHz(*c.rx, vfoB)));
+             const QString hz = tableValue(*c.rx, vfoB ? "vfob" : "freq");
              Result mode = readMode(*c.rx);
              if (mode.code != Ok) return mode;
              return Result::of({hz, mode.values[0], mode.values[1], "0", "0"});

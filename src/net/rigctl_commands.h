@@ -1,9 +1,13 @@
 #pragma once
 // The rigctld commands this receiver answers: one table, each entry with
 // its short letter and long name, its argument checks, whether it needs
-// the receiver, the receiver operations it runs and how its reply is
-// written. Commands Hamlib knows that a receive-only AR7030 has no use for
-// answer RPRT -11; anything else RPRT -1.
+// the receiver, what it runs and how its reply is written. Where a request
+// is a receiver command of the program's one command table (link/
+// command_table.h: tune, freq, mode, filter, volume, squelch, rfgain, agc,
+// signal, power-on, power-off), it is checked and run through that entry,
+// and the entry's rigctlReply writes its value. Commands Hamlib knows that
+// a receive-only AR7030 has no use for answer RPRT -11; anything else
+// RPRT -1.
 
 #include "net/rigctl_wire.h"
 
