@@ -2,6 +2,7 @@
 // process: each request one receiver action, whole, one after another, and
 // a client that misbehaves loses only its own connection.
 #include "link/receiver.h"
+#include "link/receiver_gate.h"
 #include "net/listen_address.h"
 #include "net/rigctl_server.h"
 #include "net/rigctl_wire.h"
@@ -202,6 +203,31 @@ TEST_F(ServerTest, ARequestWaitsForTheActionUnderWay) {
     channel.clearSent();
     EXPECT_EQ(readLines(*c, 1), "9410000\n");
     EXPECT_EQ(testhex::text(channel.sent()), "50 31 4A 71 71 71");
+}
+
+// During a long operation (a sweep, Fetch All) a request runs between two
+// of its steps, whole, and its client has the answer before the
+// operation ends.
+TEST_F(ServerTest, ARequestRunsBetweenTheStepsOfALongOperation) {
+    auto c = connectClient();
+    QByteArray duringOperation;
+    channel.clearSent();
+    link.gate().run(gate::longOperation(QStringLiteral("Sweep")), [&] {
+        for (int i = 0; i < 3; ++i) {
+            link.gate().step([&] { rx.ReadVfoBFrequency(); });
+            if (i == 0) {
+                c->write("f\n");
+                c->flush();
+            }
+            // The operation waits between its steps, serving the event
+            // queue, as a sweep's settling delay does.
+            QTest::qWaitFor([&] { return (duringOperation += c->readAll()).endsWith("\n"); }, 1000);
+        }
+    });
+    EXPECT_EQ(duringOperation, "9410000\n");
+    // Step, the request, step, step: never one inside another.
+    EXPECT_EQ(testhex::text(channel.sent()),
+              "50 3A 41 71 71 71 50 31 4A 71 71 71 50 3A 41 71 71 71 50 3A 41 71 71 71");
 }
 
 TEST_F(ServerTest, CloseEndsEveryConnectionAndTheListening) {
