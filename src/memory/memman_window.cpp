@@ -1,5 +1,7 @@
 #include "memory/memman_window.h"
 
+#include "widgets/busy_notice.h"
+
 #include "context/context.h"
 #include "common/numtext.h"
 #include "common/ui_guards.h"
@@ -325,15 +327,23 @@ void MemManWindow::finishTransfer() {
 }
 
 void MemManWindow::onFetch() {
-    const int id = beginRun();
+    // First, before any byte or wait: a double click fetches once.
     DisableWhile fetchOff(cmdFetch_), loadOff(cmdLoad_);
+    // A long operation, one channel per step; refused while another long
+    // operation runs or inside another action's wait (told here).
+    GateAction fetch = gate::longOperation(QStringLiteral("Fetch All"));
+    fetch.tell = busyNoticeIn(this);
+    ctx_.link.gate().runOrRefuse(fetch, [this] { fetchAll(); });
+}
+
+void MemManWindow::fetchAll() {
+    const int id = beginRun();
     enterTransferring(QStringLiteral(" Fetc"), QStringLiteral("hing  "));
     MemoryFetchHooks hooks;
     hooks.active = [this, id] { return runActive(id); };
     hooks.before = [this](int n) { lblCell_->setText(numtext::format(n, u"000")); };
     hooks.after = [this](int n) { appendLine(n); };
-    MemoryFetchResult result;
-    guardReceiver(ctx_.link, [&] { result = FetchAllChannels(ctx_.rx, ctx_.memoryTable, hooks); });
+    const MemoryFetchResult result = FetchAllChannels(ctx_.rx, ctx_.memoryTable, hooks);
     // The main window's status line says it too, as for every action.
     if (result.outcome == MemoryFetchResult::Silent) ctx_.link.reportSilent(QString());
     if (!runActive(id)) return;
@@ -418,16 +428,22 @@ void MemManWindow::onLoad() {
 }
 
 void MemManWindow::loadFile(const QString& folder, const QString& name) {
-    const int id = beginRun();
     DisableWhile fetchOff(cmdFetch_), loadOff(cmdLoad_);
+    // A long operation, one channel per step (as Fetch All).
+    GateAction load = gate::longOperation(QStringLiteral("Load"));
+    load.tell = busyNoticeIn(this);
+    ctx_.link.gate().runOrRefuse(load, [&] { loadChannels(folder, name); });
+}
+
+void MemManWindow::loadChannels(const QString& folder, const QString& name) {
+    const int id = beginRun();
     MemoryLoadHooks hooks;
     hooks.active = [this, id] { return runActive(id); };
     hooks.begin = [this] { enterTransferring(QStringLiteral(" Load"), QStringLiteral("ing   ")); };
     hooks.line = [this](int, const QString& cell) { lblCell_->setText(cell); };
     hooks.loaded = [this](int n) { appendLine(n); };
     hooks.finished = [this] { finishTransfer(); };
-    MemoryLoadResult result;
-    guardReceiver(ctx_.link, [&] { result = LoadMemoryFile(folder, name, ctx_.rx, ctx_.memoryTable, ctx_.prompter, hooks); });
+    const MemoryLoadResult result = LoadMemoryFile(folder, name, ctx_.rx, ctx_.memoryTable, ctx_.prompter, hooks);
     if (result.outcome == MemoryLoadResult::Silent) ctx_.link.reportSilent(QString());
     if (!runActive(id)) return;
     if (result.outcome == MemoryLoadResult::Silent) showNotice(memmsg::loadCutShortText(result.loaded));

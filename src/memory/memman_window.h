@@ -61,6 +61,7 @@ private:
     QString cellNumber() const;
 
     void onFetch();
+    void fetchAll();
     void onChange();
     void onDelete();
     void onSetRx();
@@ -70,6 +71,7 @@ private:
     void onLoad();
     void onCancel();
     void loadFile(const QString& folder, const QString& name);
+    void loadChannels(const QString& folder, const QString& name);
 
     // A transfer belongs to one run; "Cancel" or a later run ends it for
     // good, even if the window is opened again before it unwinds.

@@ -208,14 +208,17 @@ MemoryLoadResult LoadMemoryFile(const QString& folder, const QString& name, Rece
             table[n] = ParseMemoryFileLine(line);
             if (hooks.line) hooks.line(n, textfile::slice(line, 0, 3));
             serve();
-            WriteMemoryChannel(rx, table, n, serve);
+            // One channel and its read-back are one step.
+            rx.link().gate().step([&] {
+                WriteMemoryChannel(rx, table, n, serve);
             // One read after the channel: it is answered once the receiver has
             // taken the channel's bytes. So the writes keep in step with the
             // wire instead of piling up in the port's buffer (a whole file is
             // some 19 s at 1200 baud, and a read behind it would time out), and
             // a receiver that is not there stops the load instead of being told
             // it now holds the file.
-            rx.link().ReadByte();
+                rx.link().ReadByte();
+            });
             result.loaded = n + 1;
             if (hooks.loaded && active()) hooks.loaded(n);
         }

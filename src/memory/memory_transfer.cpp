@@ -184,7 +184,8 @@ MemoryFetchResult FetchAllChannels(Receiver& rx, MemoryTable& table, const Memor
             else QCoreApplication::processEvents();
             if (!active()) break;
             if (hooks.before) hooks.before(n);
-            ReadMemoryChannel(rx, table, n);
+            // One channel is one step; it sets its page and address itself.
+            rx.link().gate().step([&] { ReadMemoryChannel(rx, table, n); });
             result.fetched = n + 1;
             if (hooks.after && active()) hooks.after(n);
         }

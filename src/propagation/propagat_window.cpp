@@ -1,5 +1,7 @@
 #include "propagation/propagat_window.h"
 
+#include "widgets/busy_notice.h"
+
 #include "context/context.h"
 #include "common/numtext.h"
 #include "common/ui_guards.h"
@@ -160,8 +162,17 @@ void PropagatWindow::clearLegends() {
 
 void PropagatWindow::start() {
     WindowLife::Scope scope(life_);
-    guardReceiver(ctx_.link, [&] {
-        const double kHz = ctx_.rx.ReadFrequency();
+    // First, before any byte or wait: a double click starts one monitor.
+    DisableWhile startOff(button(Button::Start));
+    // A long operation: each sample holds the gate, the wait for the next
+    // second holds nothing. Refused while another long operation runs or
+    // inside another action's wait (told in this window).
+    GateAction monitor = gate::longOperation(QStringLiteral("the propagation monitor"));
+    monitor.tell = busyNoticeIn(this);
+    ReceiverGate& gate = ctx_.link.gate();
+    gate.runOrRefuse(monitor, [&] {
+        double kHz = 0;
+        gate.step([&] { kHz = ctx_.rx.ReadFrequency(); });
         if (life_.closed()) return;
         setTextColour(lblFreq_, LightCyan);
         setTextColour(lblDate_, LightCyan);
@@ -173,13 +184,14 @@ void PropagatWindow::start() {
         clearPlots(*surface_);
         clearLegends();
         const int stops = stopCount_;
-        ctx_.rx.RefreshStatus();
+        gate.step([&] { ctx_.rx.RefreshStatus(); });
         // Stop or Exit while the status was read: the monitor does not start.
         if (life_.closed() || stopCount_ != stops) return;
         MonitorHooks hooks;
         samples_.clear();
-        hooks.readLevel = [this] {
-            const float level = ctx_.rx.ReadSignalLevel();
+        hooks.readLevel = [this, &gate] {
+            float level = 0;
+            gate.step([&] { level = ctx_.rx.ReadSignalLevel(); });
             samples_.add(ctx_.clock.now(), level);
             return level;
         };

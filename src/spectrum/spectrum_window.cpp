@@ -1,5 +1,7 @@
 #include "spectrum/spectrum_window.h"
 
+#include "widgets/busy_notice.h"
+
 #include "context/context.h"
 #include "common/numtext.h"
 #include "widgets/progress_bar.h"
@@ -212,10 +214,19 @@ void SpectrumWindow::runSweep() {
     std::optional<ShowProgress> showProgress(std::in_place, progress_, false);
     notice_->clear();
     SweepResult result;
-    guardReceiver(ctx_.link, [&] {
+    // A long operation: the gate is held one point at a time; refused while
+    // another long operation runs, or inside another action's wait.
+    GateAction sweep = gate::longOperation(QStringLiteral("Spectrum sweep"));
+    sweep.tell = busyNoticeIn(this);
+    const GateOutcome ran = ctx_.link.gate().runOrRefuse(sweep, [&] {
         WorkingCursor working;
         result = spectrum::runSweep(s_, ctx_.rx, hooks);
     });
+    if (ran.status == GateOutcome::Refused) {
+        showProgress.reset();
+        if (drawing()) applyPhase(Phase::Stopped);
+        return;
+    }
     showProgress.reset();
     // The main window's status line reports it too, as for every action.
     if (result.silent) ctx_.link.reportSilent(QString());
@@ -274,7 +285,10 @@ void SpectrumWindow::tuneRx() {
     }};
     QPointer<SpectrumWindow> self(this);
     picking_ = true;
-    guardReceiver(ctx_.link, [&] { runPickLoop(s_, ctx_.rx, hooks); });
+    // A long operation: each tune of the pick is one step.
+    GateAction pick = gate::longOperation(QStringLiteral("Tune Rx"));
+    pick.tell = busyNoticeIn(this);
+    ctx_.link.gate().runOrRefuse(pick, [&] { runPickLoop(s_, ctx_.rx, hooks); });
     if (self) picking_ = false;
     if (drawing()) setTuneRxHighlighted(false);
 }

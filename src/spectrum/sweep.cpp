@@ -51,9 +51,14 @@ void measurePoints(SweepState& s, Receiver& rx, const SweepHooks& hooks) {
         s.ScanFrequency = s.LowerLimit + s.PointCount * s.StepSize;
         if (!s.SpectrumClosed && hooks.showFrequency) hooks.showFrequency(s.ScanFrequency);
         serveEvents();
-        rx.TuneTo(s.ScanFrequency);
-        rx.link().Delay(scanDelayMs(s.ScanDelay));
-        const float level = rx.ReadSignalLevel();
+        // One point is one step: tuned, settled and read with the gate held,
+        // so nothing retunes the receiver while it settles.
+        float level = 0;
+        rx.link().gate().step([&] {
+            rx.TuneTo(s.ScanFrequency);
+            rx.link().Delay(scanDelayMs(s.ScanDelay));
+            level = rx.ReadSignalLevel();
+        });
         s.Levels[size_t(s.PointCount)] = keptLevel(level);
         serveEvents();
         if (!s.SpectrumClosed && hooks.drawBar) hooks.drawBar(s.ScanFrequency, level);
