@@ -353,7 +353,8 @@ const std::vector<Command>& commands() {
         // VFO mode off: commands carry no VFO.
         {"", "chk_vfo", 0, 0, getForm("chk_vfo", {}), false, nullptr, [](Call&) { return Result::of({"0"}); }},
         {"", "dump_state", 0, 0, getForm("dump_state", {}), true, nullptr,
-         [](Call& c) { return Result::of({QString::fromLatin1(dumpStateText(filterWidths(*c.rx)))}); }},
+         [](Call& c) { return Result::of({QString::fromLatin1(dumpStateText(filterWidths(*c.rx)))}); },
+         [](Receiver& rx) { return rx.FilterBandwidths()[0].isEmpty(); }},
         {"q", "quit", 0, 0, setForm("quit"), false, nullptr, [](Call&) { return Result{}; }},
     };
     return table;

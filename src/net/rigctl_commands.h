@@ -41,6 +41,10 @@ struct Command {
     // Checks the arguments before anything is sent: Ok or a code.
     std::function<int(const QStringList& args)> check;
     std::function<Result(Call&)> run;
+    // For a command that uses the receiver only now and then: whether it
+    // needs it this time (\dump_state, once the filters are known, is
+    // answered at once).
+    std::function<bool(Receiver&)> needsReceiverNow;
 };
 
 // The entry for a letter or a long name, or null.

@@ -42,7 +42,7 @@ private:
                 }
                 continue;
             }
-            const Step step = session_.begin(*session_.takeLine());
+            const Step step = session_.begin(*session_.takeLine(), &server_.rx_);
             switch (step.next) {
             case Step::Next::NoReply:
                 break;

@@ -4,7 +4,7 @@
 
 namespace rigctl {
 
-Step Session::begin(const QByteArray& line) {
+Step Session::begin(const QByteArray& line, Receiver* rx) {
     Step s;
     s.request = parseRequest(line);
     const Request& r = s.request;
@@ -33,11 +33,12 @@ Step Session::begin(const QByteArray& line) {
         s.reply = formatReply(r, c->form, Result::fail(code));
         return s;
     }
-    if (c->usesReceiver) {
+    const bool now = c->usesReceiver && !(rx && c->needsReceiverNow && !c->needsReceiverNow(*rx));
+    if (now) {
         s.next = Step::Next::RunThenReply;
         return s;
     }
-    Call call{nullptr, state_, r.args};
+    Call call{c->usesReceiver ? rx : nullptr, state_, r.args};
     const Result result = c->run(call);
     s.reply = reply(s, result);
     if (c->longName == QLatin1String("quit")) {

@@ -38,8 +38,9 @@ public:
     std::optional<QByteArray> takeLine() { return lines_.takeLine(); }
 
     // The step for one line. Commands that need no receiver are answered
-    // here already.
-    Step begin(const QByteArray& line);
+    // here already; with `rx`, so are those that need it only now and then
+    // and do not need it now.
+    Step begin(const QByteArray& line, Receiver* rx = nullptr);
     // Runs a RunThenReply step's command on the receiver and gives its
     // result; a ReceiverSilent from the receiver passes through.
     Result run(const Step& step, Receiver& rx);

@@ -120,6 +120,18 @@ TEST_F(CoreTest, HandshakeAnswersAsTheClientReadsThem) {
     EXPECT_EQ(quit.reply, "RPRT 0\n");
 }
 
+// \dump_state reads the filters the first time; once they are known every
+// connect's \dump_state is answered without waiting for the receiver.
+TEST_F(CoreTest, DumpStateNeedsTheReceiverOnlyUntilTheFiltersAreKnown) {
+    EXPECT_EQ(session.begin("\\dump_state", &rx).next, rigctl::Step::Next::RunThenReply);
+    const QByteArray first = ask("\\dump_state");
+    EXPECT_TRUE(sent().startsWith("51 38 45 71"));  // the bandwidths of page 1
+    const rigctl::Step later = session.begin("\\dump_state", &rx);
+    EXPECT_EQ(later.next, rigctl::Step::Next::Reply);
+    EXPECT_EQ(later.reply, first);
+    EXPECT_EQ(sent(), "");
+}
+
 TEST(RigctlDumpState, FiltersFollowTheReceiverAndEveryListEnds) {
     // Filters of 2.3, 3.3, 5.5, 7.0, 9.5 kHz, slot 6 empty: each group's
     // normal filter first (AM 6 kHz, SSB and data 2.4, CW 0.5, FM 12),
