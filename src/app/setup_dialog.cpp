@@ -262,6 +262,11 @@ void SetupDialog::reset() {
                           QStringLiteral("The settings file could not be read:\n%1\nThe settings stay as they are.")
                               .arg(r.error),
                           PromptIcon::Warning);
+    // Lines the file does not have keep what the dialog showed; values it
+    // holds that cannot be used are told, as they became the defaults.
+    r.missing.clear();
+    if (const QString notice = r.notice(path); !notice.isEmpty())
+        ctx.prompter.tell(QStringLiteral("Reset"), notice, PromptIcon::Warning);
     showSettings();
 }
 

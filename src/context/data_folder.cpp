@@ -110,6 +110,9 @@ StartupSettings loadAtStartup(const QString& workingFolder, const QString& defau
                                          "The program starts with the default settings; "
                                          "Save in SetUp writes them.")
                               .arg(r.error);
+        } else if (const QString notice = r.notice(*found); !notice.isEmpty()) {
+            out.problem = true;
+            out.message = notice;
         }
         return out;
     }

@@ -29,13 +29,13 @@ struct Settings {
     float& value(int i) { return Values[i]; }
     float value(int i) const { return Values[i]; }
 
-    int CommPort() const { return int(std::floor(Values[CommPortIndex])); }
+    int CommPort() const { return whole(Values[CommPortIndex]); }
     float LtUtc() const { return Values[LtUtcIndex]; }
     bool PowerOnAtStart() const { return Values[PowerOnAtStartIndex] == 1.0f; }
     bool PowerOffAtExit() const { return Values[PowerOffAtExitIndex] == 1.0f; }
     bool NoRx() const { return Values[NoRxIndex] != 0.0f; }
     bool EnableEditor() const { return Values[EnableEditorIndex] == 1.0f; }
-    int TargetArea() const { return int(std::floor(Values[TargetAreaIndex])); }
+    int TargetArea() const { return whole(Values[TargetAreaIndex]); }
     // Table capacities in records (the values count thousands).
     int BdxCapacity() const { return capacity(DimBdxIndex); }
     int OwnCapacity() const { return capacity(DimOwnIndex); }
@@ -43,8 +43,17 @@ struct Settings {
     int IlgCapacity() const { return capacity(DimIlgIndex); }
 
 private:
+    // The whole part of a value, held inside the int range (NaN gives 0),
+    // so a value that came from anywhere never overflows a conversion.
+    static int whole(double v) {
+        v = std::floor(v);
+        if (!(v == v)) return 0;
+        if (v <= -2147483648.0) return -2147483647 - 1;
+        if (v >= 2147483647.0) return 2147483647;
+        return int(v);
+    }
     int capacity(int i) const {
-        const double v = std::floor(double(Values[i]) * 1000.0);
-        return v < 0 ? 0 : int(v);
+        const int v = whole(double(Values[i]) * 1000.0);
+        return v < 0 ? 0 : v;
     }
 };

@@ -3,6 +3,7 @@
 #include "common/numtext.h"
 #include "common/text_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cmath>
 
@@ -20,12 +21,43 @@ QStringList linesFor(Settings& s) {
     return lines;
 }
 
-void applyLines(Settings& s, const QStringList& lines) {
+QString lineName(int line) {
+    static const char* const names[LineCount] = {
+        "data folder",      "latitude",          "longitude",         "serial port",
+        "time offset",      "power on at start", "power off at exit", "no receiver",
+        "enable editor",    "target area",       "BDXC table size",   "own list table size",
+        "log book size",    "tracking table size"};
+    return line >= 0 && line < LineCount ? QString::fromLatin1(names[line]) : QString();
+}
+
+bool valueAccepted(int index, double v) {
+    if (!std::isfinite(v)) return false;
+    switch (index) {
+    case Settings::CommPortIndex: return v >= 1 && v < 256;
+    case Settings::LtUtcIndex: return v >= -24 && v <= 24;
+    case Settings::TargetAreaIndex: return v >= 0 && v < 9;
+    case Settings::DimBdxIndex:
+    case Settings::DimOwnIndex:
+    case Settings::DimLogIndex:
+    case Settings::DimIlgIndex: return v >= 0 && v <= 1000;
+    default: return v >= -1e6 && v <= 1e6;  // the options: on is 1, anything else is off
+    }
+}
+
+void applyLines(Settings& s, const QStringList& lines, QStringList* reset) {
     if (lines.size() > 0) s.DirPath = lines[0];
     if (lines.size() > 1) s.RxLatitude = lines[1];
     if (lines.size() > 2) s.RxLongitude = lines[2];
-    for (int i = 1; i <= 11 && i + 2 < lines.size(); ++i)
-        s.value(i) = float(numtext::leadingNumber(lines[i + 2]));
+    const Settings fallback = defaults(QString());
+    for (int i = 1; i <= 11 && i + 2 < lines.size(); ++i) {
+        const double v = numtext::leadingNumber(lines[i + 2]);
+        if (valueAccepted(i, v)) {
+            s.value(i) = float(v);
+        } else {
+            s.value(i) = fallback.value(i);
+            if (reset) *reset << QStringLiteral("%1 (%2)").arg(lineName(i + 2), lines[i + 2].trimmed());
+        }
+    }
     // Lines 15 and 16, where a file has them: network control (on when 1)
     // and its port; a port out of range reads as the default.
     s.NetControl = lines.size() > 14 && numtext::leadingNumber(lines[14]) == 1;
@@ -33,17 +65,44 @@ void applyLines(Settings& s, const QStringList& lines) {
     s.NetPort = port >= 1 && port <= 65535 && port == std::floor(port) ? int(port) : Settings::DefaultNetPort;
 }
 
+QString ReadOutcome::notice(const QString& path) const {
+    QStringList parts;
+    if (!missing.isEmpty())
+        parts << QStringLiteral("The settings file %1 has %2 of its %3 lines. These settings were missing and are "
+                                "set to their defaults: %4.")
+                     .arg(QDir::toNativeSeparators(path))
+                     .arg(LineCount - missing.size())
+                     .arg(LineCount)
+                     .arg(missing.join(QStringLiteral(", ")));
+    if (!reset.isEmpty())
+        parts << QStringLiteral("These settings in %1 could not be used and are set to their defaults: %2.")
+                     .arg(QDir::toNativeSeparators(path), reset.join(QStringLiteral(", ")));
+    if (parts.isEmpty()) return QString();
+    return parts.join(u'\n') + QStringLiteral("\nSave in SetUp writes the settings as they are now.");
+}
+
 ReadOutcome read(const QString& path, Settings& s) {
-    if (!QFileInfo::exists(path)) return {false, QStringLiteral("%1 does not exist").arg(path)};
-    const textfile::ReadResult r = textfile::readLines(path);
-    if (!r.ok) return {false, r.error};
-    if (r.lines.size() < 3)
-        return {false, QStringLiteral("%1 has %2 lines; it needs at least the data folder, the latitude "
-                                      "and the longitude")
-                           .arg(path)
-                           .arg(r.lines.size())};
-    applyLines(s, r.lines);
-    return {true, QString()};
+    ReadOutcome out;
+    if (!QFileInfo::exists(path)) {
+        out.error = QStringLiteral("%1 does not exist").arg(path);
+        return out;
+    }
+    const textfile::ReadResult r = textfile::readLines(path, {MaxLines});
+    if (!r.ok) {
+        out.error = r.error;
+        return out;
+    }
+    if (r.lines.size() < 3) {
+        out.error = QStringLiteral("%1 has %2 lines; it needs at least the data folder, the latitude "
+                                   "and the longitude")
+                        .arg(path)
+                        .arg(r.lines.size());
+        return out;
+    }
+    applyLines(s, r.lines, &out.reset);
+    for (int line = int(r.lines.size()); line < LineCount; ++line) out.missing << lineName(line);
+    out.ok = true;
+    return out;
 }
 
 bool write(const QString& path, Settings& s, QString* error) {

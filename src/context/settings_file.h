@@ -16,16 +16,37 @@ inline const char* FileName = "KORVANV2.INI";
 // and its port, follow only when they are not off and 4532.
 QStringList linesFor(Settings& s);
 
+// The lines every file holds: the three texts and the eleven values; the
+// two network lines after them are there only when not at their defaults.
+inline constexpr int LineCount = 14;
+inline constexpr int MaxLines = 16;
+
+// The name of line 0..13 as the listener knows it ("serial port",
+// "tracking table size").
+QString lineName(int line);
+
+// Whether a value (1 to 11) read from a file is one the program can use:
+// finite and inside the setting's range. Capacities may be below 1 (they
+// are raised when written) but not negative or beyond a million records.
+bool valueAccepted(int index, double value);
+
 // Fills the record from the lines: the three texts, then each further line
 // the leading number of the next value (1 to 11). Values without a line
-// keep what they held. Lines 15 and 16 give network control (on when 1)
+// keep what they held. A value valueAccepted() refuses becomes the
+// default's value; the names of those lines go to *reset with the text read
+// ("serial port (1e400)"). Lines 15 and 16 give network control (on when 1)
 // and its port (1 to 65535); without them, or out of range, it is off on
 // 4532. Lines after the sixteenth are ignored.
-void applyLines(Settings& s, const QStringList& lines);
+void applyLines(Settings& s, const QStringList& lines, QStringList* reset = nullptr);
 
 struct ReadOutcome {
     bool ok = false;
     QString error;  // why the file could not be read
+    QStringList missing;  // names of the lines the file does not have
+    QStringList reset;    // lines whose value could not be used, and their text
+    // What the listener is told about missing or reset settings; empty
+    // when the file was whole and sound.
+    QString notice(const QString& path) const;
 };
 // Reads the file into the record. A file that is missing, unreadable or
 // shorter than three lines leaves the record as it was and says why.

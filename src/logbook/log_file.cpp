@@ -2,6 +2,8 @@
 
 #include "common/text_file.h"
 
+#include <limits>
+
 namespace logbook {
 
 namespace {
@@ -52,14 +54,18 @@ LogReadResult parseLogLines(const QStringList& lines, int capacity) {
 }
 
 LogReadResult readLogFile(const QString& path, int capacity) {
-    textfile::ReadResult file = textfile::readLines(path);
+    // One line more than the capacity is kept, so a file that holds too
+    // many is told as before; the rest are only counted.
+    textfile::ReadResult file = textfile::readLines(path, {qsizetype(qMax(capacity, 0)) + 1});
     if (!file.ok) {
         LogReadResult r;
         r.status = LogReadResult::Unreadable;
         r.error = file.error;
         return r;
     }
-    return parseLogLines(file.lines, capacity);
+    LogReadResult r = parseLogLines(file.lines, capacity);
+    r.lineCount = int(qMin<qsizetype>(file.lineCount, std::numeric_limits<int>::max()));
+    return r;
 }
 
 bool writeLogFile(const QString& path, const QList<LogRecord>& records, QString* error) {

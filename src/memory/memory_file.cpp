@@ -184,7 +184,8 @@ MemoryLoadResult LoadMemoryFile(const QString& folder, const QString& name, Rece
                                 Prompter& prompter, const MemoryLoadHooks& hooks) {
     MemoryLoadResult result;
     const QString path = textfile::findInFolder(folder, name).value_or(QDir(folder).filePath(name));
-    const textfile::ReadResult file = textfile::readLines(path);
+    // A memory file is its hundred lines: what follows them is not read.
+    const textfile::ReadResult file = textfile::readLines(path, {MemoryTable::Size});
     if (!file.ok) {
         // Nothing is cleared or sent for a file that cannot be read.
         prompter.tell(memmsg::title(),

@@ -121,7 +121,8 @@ void drawOverlay(PlotSurface& s, const QStringList& records, quint32 colour, con
 void LoadPropagationFile(PropagationState& st, const QString& folder, const QString& name, Prompter& prompter,
                          PlotSurface& surface, const OverlayLabels& labels) {
     const QString path = textfile::findInFolder(folder, name).value_or(QDir(folder).filePath(name));
-    const textfile::ReadResult read = textfile::readLines(path);
+    // The three header lines and at most a month of minutes are drawn.
+    const textfile::ReadResult read = textfile::readLines(path, {3 + 31 * 24 * 60});
     if (!read.ok) {
         prompter.tell(QStringLiteral("Propagation"),
                       QStringLiteral("The file ") + name + QStringLiteral(" cannot be read:\n") + read.error,

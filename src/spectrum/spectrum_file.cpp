@@ -136,7 +136,9 @@ SpectrumFileData parseSpectrumLines(const QStringList& lines) {
 
 SpectrumFileRead readSpectrumFile(const QString& path) {
     SpectrumFileRead r;
-    const textfile::ReadResult lines = textfile::readLines(path);
+    // The header and the 506 levels, with room for blank lines between
+    // them; a file longer than that holds nothing more that is read.
+    const textfile::ReadResult lines = textfile::readLines(path, {100000});
     if (!lines.ok) {
         r.error = lines.error;
         return r;

@@ -1,5 +1,7 @@
 #include "stations/station_list.h"
 
+#include <climits>
+
 #include "common/numtext.h"
 #include "common/text_file.h"
 
@@ -151,8 +153,12 @@ bool readInto(ListKind kind, const LoadRequest& request, StationTable& table, Pr
     table.reset(request.capacity);
     setBusy(true);
     const QString path = request.folder + request.fileName;
-    const textfile::ReadResult read = textfile::readLines(path);
-    if (read.ok) fillTable(table, kind, read.lines, request.capacity, request.progress);
+    // Lines past the capacity are counted, not kept.
+    const textfile::ReadResult read = textfile::readLines(path, {qMax(request.capacity, 0)});
+    if (read.ok) {
+        fillTable(table, kind, read.lines, request.capacity, request.progress);
+        table.leftOut = int(qMin<qsizetype>(read.lineCount - qsizetype(table.records.size()), INT_MAX));
+    }
     setBusy(false);
 
     const QString shown = QDir::toNativeSeparators(path);
@@ -161,7 +167,7 @@ bool readInto(ListKind kind, const LoadRequest& request, StationTable& table, Pr
         rows.reset();
         return false;
     }
-    if (read.lines.isEmpty()) {
+    if (read.lineCount == 0) {
         prompter.tell(loadTitle(kind), QStringLiteral("The file %1 holds no lines.").arg(shown));
         rows = QStringList();
         return false;
@@ -171,7 +177,7 @@ bool readInto(ListKind kind, const LoadRequest& request, StationTable& table, Pr
                       QStringLiteral("The file %1 has %2 lines; the table holds %3.\n"
                                      "The last %4 lines were left out.")
                           .arg(shown)
-                          .arg(read.lines.size())
+                          .arg(read.lineCount)
                           .arg(table.capacity)
                           .arg(table.leftOut),
                       PromptIcon::Warning);

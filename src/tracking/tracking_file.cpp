@@ -2,23 +2,25 @@
 
 #include "common/text_file.h"
 
+#include <limits>
+
 TrackingReadResult readTrackingFile(const QString& path, int capacity, TrackingTable& table,
                                     const ProgressHook& progress) {
     TrackingReadResult r;
     table.records.clear();
     table.LastTrackingIndex = -1;
-    textfile::ReadResult file = textfile::readLines(path);
+    // Lines past the capacity are counted, never kept; without a capacity
+    // the largest table the settings allow is the limit.
+    const int limit = capacity >= 0 ? capacity : tracking::MaxRecords;
+    textfile::ReadResult file = textfile::readLines(path, {limit});
     if (!file.ok) {
         r.error = file.error;
         return r;
     }
     r.ok = true;
-    r.linesInFile = int(file.lines.size());
-    int take = r.linesInFile;
-    if (capacity >= 0 && take > capacity) {
-        take = capacity;
-        r.truncated = true;
-    }
+    r.linesInFile = int(qMin<qsizetype>(file.lineCount, std::numeric_limits<int>::max()));
+    const int take = int(file.lines.size());
+    r.truncated = file.moreLines();
     table.records.reserve(take);
     if (progress) progress(0, take);
     for (int i = 0; i < take; ++i) {

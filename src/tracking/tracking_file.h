@@ -9,6 +9,8 @@
 
 namespace tracking {
 inline constexpr int RecordLength = 120;
+// The largest tracking table the settings allow (1000 thousand records).
+inline constexpr int MaxRecords = 1000000;
 }
 
 struct TrackingTable {
@@ -30,7 +32,8 @@ struct TrackingReadResult {
 
 // Reads a tracking file into table (replacing what it held), at most
 // capacity records, each line cut or padded to 120 characters. A capacity
-// below 0 means no limit. When the file cannot be read the table is left
+// below 0 means the largest table (tracking::MaxRecords). The lines past
+// the capacity are counted (linesInFile) but not kept. When the file cannot be read the table is left
 // empty (LastTrackingIndex -1). progress follows the records put into the
 // table, every progress::Every of them and the last.
 TrackingReadResult readTrackingFile(const QString& path, int capacity, TrackingTable& table,

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
+#include <memory>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -222,4 +224,79 @@ TEST(DataFolder, WorkingFolderFileComesFirstAndBadFilesAreNotOverwritten) {
     EXPECT_FALSE(st.firstRun);
     EXPECT_EQ(st.settings.DirPath, folder);  // the defaults
     EXPECT_EQ(fileBytes(work.filePath("korvanv2.ini")), "/short/\r\n");
+}
+
+TEST(SettingsFile, ValuesThatCannotBeUsedBecomeTheirDefaultsAndAreNamed) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KORVANV2.INI");
+    const Settings def = settingsfile::defaults("/d/");
+    const struct {
+        int index;
+        const char* text;
+    } cases[] = {
+        {Settings::CommPortIndex, "1e400"},   {Settings::CommPortIndex, "-1e30"}, {Settings::CommPortIndex, "nan"},
+        {Settings::CommPortIndex, "0"},       {Settings::LtUtcIndex, "1e400"},    {Settings::LtUtcIndex, "-30"},
+        {Settings::TargetAreaIndex, "-1e30"}, {Settings::TargetAreaIndex, "9"},   {Settings::DimIlgIndex, "3e6"},
+        {Settings::DimBdxIndex, "-1"},        {Settings::DimLogIndex, "1e39"},     {Settings::NoRxIndex, "1e300"},
+    };
+    for (const auto& c : cases) {
+        Settings copy = def;
+        QStringList lines = settingsfile::linesFor(copy);
+        lines[c.index + 2] = c.text;
+        ASSERT_TRUE(textfile::writeLines(path, lines));
+        Settings s = def;
+        s.value(c.index) = 7;  // what the record held before
+        const auto r = settingsfile::read(path, s);
+        ASSERT_TRUE(r.ok) << c.text;
+        EXPECT_EQ(s.value(c.index), def.value(c.index)) << settingsfile::lineName(c.index + 2).toStdString() << " " << c.text;
+        ASSERT_EQ(r.reset.size(), 1) << c.text;
+        EXPECT_TRUE(r.reset[0].startsWith(settingsfile::lineName(c.index + 2))) << r.reset[0].toStdString();
+        EXPECT_TRUE(r.notice(path).contains(c.text)) << r.notice(path).toStdString();
+        // What the windows take from the record stays inside its range.
+        EXPECT_GE(s.CommPort(), 1);
+        EXPECT_GE(s.IlgCapacity(), 0);
+        EXPECT_LE(s.IlgCapacity(), 1000000);
+    }
+    // A sound file tells nothing.
+    Settings sound = def;
+    ASSERT_TRUE(settingsfile::write(path, sound));
+    const auto r = settingsfile::read(path, sound);
+    EXPECT_TRUE(r.notice(path).isEmpty());
+}
+
+TEST(SettingsFile, AccessorsHoldAnyValueInsideTheirRange) {
+    Settings s;
+    for (float v : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::quiet_NaN(), 3e9f, -3e9f}) {
+        s.Values.fill(v);
+        // Each conversion is defined; capacities are never negative.
+        (void)s.CommPort();
+        (void)s.TargetArea();
+        EXPECT_GE(s.BdxCapacity(), 0);
+        EXPECT_GE(s.IlgCapacity(), 0);
+    }
+    s.value(Settings::DimIlgIndex) = 3e6f;
+    EXPECT_EQ(s.IlgCapacity(), std::numeric_limits<int>::max());
+}
+
+TEST(DataFolder, AShortSettingsFileIsToldOnceAtStartWithWhatWasMissing) {
+    QTemporaryDir work, home;
+    const QString folder = home.filePath("K") + "/";
+    QDir().mkpath(folder);
+    writeBytes(folder + "KORVANV2.INI", "/home/\r\n5205N\r\n0445E\r\n");
+    auto st = datafolder::loadAtStartup(work.path(), folder, QString());
+    EXPECT_EQ(st.settings.DirPath, "/home/");
+    EXPECT_EQ(st.settings.Values, settingsfile::defaults("/x/").Values);  // read as before: the defaults
+    EXPECT_TRUE(st.problem);
+    for (int line = 3; line < settingsfile::LineCount; ++line)
+        EXPECT_TRUE(st.message.contains(settingsfile::lineName(line))) << st.message.toStdString();
+    EXPECT_TRUE(st.message.contains("has 3 of its 14 lines")) << st.message.toStdString();
+
+    writeBytes(folder + "KORVANV2.INI", "/home/\r\n5205N\r\n0445E\r\n 2\r\n 1e400\r\n");
+    st = datafolder::loadAtStartup(work.path(), folder, QString());
+    EXPECT_EQ(st.settings.CommPort(), 2);
+    EXPECT_EQ(st.settings.LtUtc(), 0.0f);
+    EXPECT_TRUE(st.message.contains("time offset (1e400)")) << st.message.toStdString();
+    EXPECT_FALSE(st.message.contains("serial port")) << st.message.toStdString();
+    EXPECT_TRUE(st.message.contains("power on at start")) << st.message.toStdString();
 }
