@@ -33,9 +33,9 @@ QString lineName(int line) {
 bool valueAccepted(int index, double v) {
     if (!std::isfinite(v)) return false;
     switch (index) {
-    case Settings::CommPortIndex: return v >= 1 && v < 256;
+    case Settings::CommPortIndex: return v >= 1 && v <= 255;
     case Settings::LtUtcIndex: return v >= -24 && v <= 24;
-    case Settings::TargetAreaIndex: return v >= 0 && v < 9;
+    case Settings::TargetAreaIndex: return v >= 0 && v <= 8;
     case Settings::DimBdxIndex:
     case Settings::DimOwnIndex:
     case Settings::DimLogIndex:

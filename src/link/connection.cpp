@@ -10,8 +10,12 @@ QString connectionDevice(const ConnectionOptions& o) {
 
 std::unique_ptr<ByteChannel> openConnection(const ConnectionOptions& o, QString* error) {
     if (o.simulate) {
-        if (o.clock) return std::make_unique<InProcessChannel>(SimulatedReceiver::timeFrom(*o.clock));
-        return std::make_unique<InProcessChannel>();
+        auto sim = o.clock ? std::make_unique<InProcessChannel>(SimulatedReceiver::timeFrom(*o.clock))
+                           : std::make_unique<InProcessChannel>();
+        // The program's own simulated receiver keeps no byte log: it would
+        // grow for as long as the program runs.
+        sim->receiver().setKeepLog(false);
+        return sim;
     }
     auto serial = std::make_unique<SerialChannel>();
     if (!serial->open(connectionDevice(o), error)) return nullptr;
