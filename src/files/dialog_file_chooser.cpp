@@ -8,6 +8,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QProcess>
+#include <QScreen>
+#include <algorithm>
 #include <QUrl>
 
 bool launchTextEditor(const QString& path) {
@@ -17,6 +19,25 @@ bool launchTextEditor(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 #endif
 }
+
+namespace {
+
+// A chooser opens centred on the window that asked for it (kept on that
+// window's screen), not wherever the window system puts a new dialog.
+void centreOnOpener(QWidget* dialog, const QWidget* opener) {
+    if (!opener) return;
+    const QWidget* window = opener->window();
+    const QSize size = dialog->size();
+    QPoint topLeft = window->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2);
+    if (const QScreen* screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+        topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    }
+    dialog->move(topLeft);
+}
+
+}  // namespace
 
 bool DialogFileChooser::openFile(FileKind kind, const FileLoader& loader, QWidget* parent) {
     if (!ctx_) return false;
@@ -32,6 +53,7 @@ bool DialogFileChooser::openFile(FileKind kind, const FileLoader& loader, QWidge
         dialog.emplace(*choice, ctx_->prompter, launcher_ ? launcher_ : EditorLauncher(launchTextEditor), parent);
     }
     ctx_->files.current = kind;
+    centreOnOpener(&*dialog, parent);
     const int result = dialog->exec();
     dialog.reset();  // the chooser closes before the loader runs
     if (result != QDialog::Accepted) return false;
@@ -48,6 +70,8 @@ bool DialogFileChooser::saveFile(FileKind kind, const FileSaver& saver, QWidget*
 
     chooser::SaveChoice choice(ctx_->files, kind, folder, extras);
     SelSaveDialog dialog(choice, saver, ctx_->prompter, extras, parent);
+    dialog.adjustSize();
+    centreOnOpener(&dialog, parent);
     dialog.exec();
     return dialog.saverCalled();
 }

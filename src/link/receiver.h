@@ -57,7 +57,9 @@ public:
     void RecallSetup(int n);
     void SetSquelchSwitch(bool on);
     // Applies a four-digit settings code a b m g (RF gain, filter, mode,
-    // AGC) in that order; a blank or out-of-range digit skips its step.
+    // AGC) in that order. A wholly blank code does nothing; otherwise a
+    // blank digit reads as 0, and a digit that is not one, or a value out
+    // of its operation's range, skips its step.
     void ApplySettingsCode(const QString& code);
 
     // The argument ranges of the settings operations. An operation given an

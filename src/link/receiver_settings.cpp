@@ -167,10 +167,14 @@ void Receiver::SetSquelchSwitch(bool on) {
 }
 
 void Receiver::ApplySettingsCode(const QString& code) {
-    // Digit i of the code, or -1 when it is missing, blank or not a digit.
+    // A code with nothing in it (the empty first row of a grid, a record
+    // without a code) is left alone. In any other code a blank or missing
+    // digit reads as 0, as the record is padded with blanks; a digit that
+    // is not 0 to 9, or a value outside its operation's range, is skipped.
+    if (code.trimmed().isEmpty()) return;
     auto digit = [&](int i) {
-        if (i >= code.size()) return -1;
-        const QChar c = code.at(i);
+        const QChar c = i < code.size() ? code.at(i) : QChar(u' ');
+        if (c == u' ') return 0;
         return (c >= u'0' && c <= u'9') ? c.unicode() - u'0' : -1;
     };
     if (const int a = digit(0); ValidRfGain(a)) SetRfGain(a);

@@ -4,11 +4,7 @@
 
 namespace logbook {
 
-namespace {
-constexpr double kFieldWidths[FieldCount] = {48, 24, 24, 54, 30, 18, 120, 120, 30, 30, 30, 30, 240, 24, 24};
-}
-
-double fieldWidth(int k) { return (k >= 0 && k < FieldCount) ? kFieldWidths[k] : 0; }
+int fieldChars(int k) { return (k >= 0 && k < FieldCount) ? fieldInfo(k).maxLength : 0; }
 
 bool isShown(const QString& screenFormat, int k) {
     return k >= 0 && k < screenFormat.size() && screenFormat.at(k) == u'1';

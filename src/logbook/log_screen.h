@@ -14,9 +14,10 @@ namespace logbook {
 // frequencies 1 and 2.
 inline QString defaultScreenFormat() { return QStringLiteral("110111101100000"); }
 
-// Grid column widths in points: the record number column, and each field's.
-constexpr double RecordNumberWidth = 18;
-double fieldWidth(int k);
+// Grid column widths in characters, the widest text each column holds:
+// the record number column, and each field's (its maximum length).
+constexpr int RecordNumberChars = 3;
+int fieldChars(int k);
 
 // Field k is shown when character k of the format is "1".
 bool isShown(const QString& screenFormat, int k);

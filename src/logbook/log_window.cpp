@@ -127,13 +127,11 @@ LogWindow::~LogWindow() {
     ctx_.log.hooksOwner = nullptr;
 }
 
-// The widths are points of a grid font of 6 points a character (a
-// 9-character frequency in 54 points).
-int LogWindow::pixels(double points) const { return gridColumnWidth(grid_, points, 6.0); }
+int LogWindow::pixels(int chars) const { return gridColumnWidth(grid_, chars); }
 
 void LogWindow::open() {
     ctx_.log.ScreenFormat = defaultScreenFormat();
-    grid_->setColumnWidth(0, pixels(RecordNumberWidth));
+    grid_->setColumnWidth(0, pixels(RecordNumberChars));
     EnableLogButtons(false);
     ApplyScreenFormat();
     if (ctx_.NoRx()) {
@@ -154,7 +152,7 @@ void LogWindow::EnableLogButtons(bool on) {
 
 void LogWindow::ApplyScreenFormat() {
     const QList<int> shown = shownFields(ctx_.log.ScreenFormat);
-    for (int n = 1; n <= shown.size(); ++n) grid_->setColumnWidth(n, pixels(fieldWidth(shown[n - 1])));
+    for (int n = 1; n <= shown.size(); ++n) grid_->setColumnWidth(n, pixels(fieldChars(shown[n - 1])));
 }
 
 void LogWindow::FillLogGrid() {

@@ -61,7 +61,7 @@ private:
     // "No record Selected".
     int selectedRecord();
     void showFrequency(double kHz);
-    int pixels(double points) const;
+    int pixels(int chars) const;
 
     AppContext& ctx_;
     LogGridModel* model_;

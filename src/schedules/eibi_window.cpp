@@ -83,10 +83,11 @@ EibiWindow::EibiWindow(AppContext& ctx, QWidget* parent)
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
     grid_->horizontalHeader()->setStretchLastSection(true);
-    // Widths in characters of the grid font.
-    constexpr double chars[EibiGridModel::Columns - 1] = {8, 10, 8, 7, 26, 8, 7};
+    // Widths in characters of the grid font, one more than the texts for
+    // the headings.
+    constexpr int chars[EibiGridModel::Columns - 1] = {8, 10, 8, 7, 26, 8, 7};
     for (int c = 0; c < EibiGridModel::Remarks; ++c)
-        grid_->setColumnWidth(c, gridColumnWidth(grid_, chars[c], 1.0));
+        grid_->setColumnWidth(c, gridColumnWidth(grid_, chars[c] + 1));
 
     shown_ = named(new QLabel(this), "lbl_shown");
     auto* art = named(new QLabel(QStringLiteral("AR7030 Freq (kHz) :"), this), "lbl_art");

@@ -16,7 +16,10 @@ StationListLook bdxcLook() {
     l.tuneFirst = 3;
     l.tuneLast = 9;
     l.settingsColumn = 10;
-    l.widths = {70, 90, 56, 31, 31, 31, 31, 31, 31, 31, 0.05, 0, 0, 0};
+    // First field 16, second 17, the times 9, seven frequencies of 5, the
+    // hidden code, three empty columns.
+    constexpr int H = StationListLook::Hidden;
+    l.chars = {16, 17, 9, 5, 5, 5, 5, 5, 5, 5, H, 1, 1, 1};
     return l;
 }
 }  // namespace

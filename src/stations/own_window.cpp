@@ -16,7 +16,10 @@ StationListLook ownLook() {
     l.tuneFirst = 4;
     l.tuneLast = 10;
     l.settingsColumn = 13;
-    l.widths = {110, 27.5, 27.5, 50, 31, 31, 31, 31, 31, 31, 31, 0.05, 0, 0};
+    // The four text fields 19, 3, 3 and 9, seven frequencies of 5, the
+    // hidden eighth, an empty column, the settings code.
+    constexpr int H = StationListLook::Hidden;
+    l.chars = {19, 3, 3, 9, 5, 5, 5, 5, 5, 5, 5, H, 1, 4};
     return l;
 }
 }  // namespace

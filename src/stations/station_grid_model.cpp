@@ -1,5 +1,7 @@
 #include "stations/station_grid_model.h"
 
+#include <algorithm>
+
 StationGridModel::StationGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int StationGridModel::rowCount(const QModelIndex& parent) const {
@@ -16,7 +18,24 @@ QVariant StationGridModel::data(const QModelIndex& index, int role) const {
 void StationGridModel::setRows(const QStringList& rows) {
     beginResetModel();
     rows_ = rows;
+    longest_.fill(0);
+    for (const QString& row : rows_) {
+        int column = 0;
+        qsizetype start = 0;
+        while (column < Columns) {
+            qsizetype end = row.indexOf(u'\t', start);
+            if (end < 0) end = row.size();
+            longest_[size_t(column)] = std::max(longest_[size_t(column)], int(end - start));
+            if (end == row.size()) break;
+            start = end + 1;
+            ++column;
+        }
+    }
     endResetModel();
+}
+
+int StationGridModel::longestText(int column) const {
+    return column >= 0 && column < Columns ? longest_[size_t(column)] : 0;
 }
 
 QString StationGridModel::rowText(int row) const {

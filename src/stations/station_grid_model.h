@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <array>
 
 class StationGridModel final : public QAbstractTableModel {
     Q_OBJECT
@@ -27,7 +28,10 @@ public:
     QString cellText(int row, int column) const;
     // The whole text of a row (cells joined by TAB); row 0 is empty.
     QString rowText(int row) const;
+    // The length of the longest text in a column, in characters.
+    int longestText(int column) const;
 
 private:
     QStringList rows_;  // without the empty first row
+    std::array<int, Columns> longest_{};
 };

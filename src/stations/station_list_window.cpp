@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 StationListWindow::StationListWindow(AppContext& ctx, const StationListLook& look, QWidget* parent)
@@ -38,15 +39,7 @@ StationListWindow::StationListWindow(AppContext& ctx, const StationListLook& loo
     // Rows of one height: a long list scrolls without measuring its rows.
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
-    // The widths are points of a grid font that put the 16 characters of a
-    // BDXC first field in 70 points.
-    constexpr double pointsPerChar = 70.0 / 16.0;
-    for (int c = 0; c < StationGridModel::Columns; ++c) {
-        const double w = look_.widths[size_t(c)];
-        if (w <= 0) continue;
-        if (w < 1) grid_->setColumnHidden(c, true);
-        else grid_->setColumnWidth(c, gridColumnWidth(grid_, w, pointsPerChar));
-    }
+    fitColumns();
 
     auto* art = new QLabel(QStringLiteral("AR7030 Freq (kHz) :"), this);
     art->setObjectName(QStringLiteral("lbl_art"));
@@ -59,6 +52,9 @@ StationListWindow::StationListWindow(AppContext& ctx, const StationListLook& loo
     top_->setObjectName(QStringLiteral("cmd_Top"));
     exit_ = new QPushButton(QStringLiteral("Exit"), this);
     exit_->setObjectName(QStringLiteral("cmd_Exit"));
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("lbl_note"));
+    note_->setWordWrap(true);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(art);
@@ -71,6 +67,7 @@ StationListWindow::StationListWindow(AppContext& ctx, const StationListLook& loo
     layout->addWidget(grid_);
     progress_ = makeProgressBar(this);
     layout->addWidget(progress_);
+    layout->addWidget(note_);
     layout->addLayout(bottom);
 
     timer_ = new QTimer(this);
@@ -86,6 +83,15 @@ StationListWindow::StationListWindow(AppContext& ctx, const StationListLook& loo
 
     resize(780, 480);
     setFixedSize(size());
+}
+
+void StationListWindow::fitColumns() {
+    for (int c = 0; c < StationGridModel::Columns; ++c) {
+        const int chars = look_.chars[size_t(c)];
+        grid_->setColumnHidden(c, chars == StationListLook::Hidden);
+        if (chars != StationListLook::Hidden)
+            grid_->setColumnWidth(c, gridColumnWidth(grid_, std::max(chars, model_->longestText(c))));
+    }
 }
 
 StationTable& StationListWindow::table() const {
@@ -123,24 +129,40 @@ void StationListWindow::pickCell(int row, int column) {
     DisableWhile noGrid(grid_), noLoad(load_), noExit(exit_);
 
     const QString cell = model_->cellText(row, column);
+    // The code is taken from the picked row; the picked cell stays the
+    // current one, so the grid does not scroll under the mouse.
     const QString code = model_->cellText(row, look_.settingsColumn);
     const bool tunes = column >= look_.tuneFirst && column <= look_.tuneLast;
     // The window may go while the receiver is talked to: past the first
     // wait only the context (which outlives it) is used until self says the
     // window is still there.
     AppContext& ctx = ctx_;
-    guardReceiver(ctx.link, [&] {
+    bool tuned = false;
+    QString shown;
+    const bool answered = guardReceiver(ctx.link, [&] {
         if (tunes) {
             const double kHz = numtext::leadingNumber(cell);
-            if (Receiver::InTunableRange(kHz)) ctx.rx.TuneTo(kHz);
+            if (Receiver::InTunableRange(kHz)) {
+                ctx.rx.TuneTo(kHz);
+                tuned = true;
+            }
         }
-        const QString text = numtext::frequencyText(ctx.rx.ReadFrequency());
-        ctx.panel.setText(PanelControl::FreqA, text);
+        shown = numtext::frequencyText(ctx.rx.ReadFrequency());
+        ctx.panel.setText(PanelControl::FreqA, shown);
         if (!self) return;
-        arf_->setText(text);
-        grid_->setCurrentIndex(model_->index(row, look_.settingsColumn));
+        arf_->setText(shown);
         ctx.rx.ApplySettingsCode(code);
     });
+    if (!self) return;
+    if (!answered) {
+        note_->setText(receiverSilentMessage());
+    } else if (!tuned) {
+        QString note = QStringLiteral("No frequency in this cell: the receiver stays on %1 kHz.").arg(shown.trimmed());
+        if (!code.trimmed().isEmpty()) note += QStringLiteral(" Settings %1 applied.").arg(code);
+        note_->setText(note);
+    } else {
+        note_->clear();
+    }
 }
 
 void StationListWindow::captionTick() {
@@ -179,12 +201,15 @@ void StationListWindow::loadFile(const QString& folder, const QString& name) {
     if (!rows) return;
     BusyCursor filling;
     model_->setRows(*rows);
+    fitColumns();
+    note_->clear();
 }
 
 void StationListWindow::exitWindow() {
     ctx_.files.setFileName(look_.kind, QString());
     table().clear();
     model_->clearRows();
+    note_->clear();
     timer_->stop();
     hide();
     deleteLater();

@@ -33,9 +33,11 @@ struct StationListLook {
     FileKind kind = FileKind::Bdxc;
     int tuneFirst = 3, tuneLast = 9;  // the columns a pick tunes from
     int settingsColumn = 10;
-    // Column widths in points; 0 keeps the grid's default width, a width
-    // below one point hides the column.
-    std::array<double, 14> widths{};
+    // Column widths in characters of the grid's font: the widest text the
+    // column holds. A loaded list widens a column whose texts are longer
+    // (a frequency with decimals). Hidden hides the column.
+    static constexpr int Hidden = -1;
+    std::array<int, 14> chars{};
 };
 
 class StationListWindow : public QWidget {
@@ -50,7 +52,8 @@ public:
     // Opening: reads the receiver's frequency into lbl_arf unless NoRx.
     void showFrequencyAtOpen();
     // A pick on a cell: tunes from a frequency column in range, reads the
-    // frequency back, applies the row's settings code.
+    // frequency back, applies the row's settings code. The grid stays where
+    // it is; a pick that tunes nothing says so in lbl_note.
     void pickCell(int row, int column);
     // The caption timer's tick: file name, "      UTC :  " and UtcText.
     void captionTick();
@@ -70,12 +73,15 @@ protected:
 
 private:
     void loadFile(const QString& folder, const QString& name);
+    // Every column as wide as the widest text it holds.
+    void fitColumns();
 
     AppContext& ctx_;
     StationListLook look_;
     StationGridModel* model_;
     QTableView* grid_;
     QLabel* arf_;
+    QLabel* note_;  // what a pick did not do
     QPushButton* load_;
     QProgressBar* progress_;  // lines put into the table while a file loads
     QPushButton* top_;

@@ -268,3 +268,28 @@ TEST(ChooserFactory, MadeBeforeTheContextAndAttachedAfter) {
     EXPECT_FALSE(chooser->openFile(FileKind::Bdxc, {}, nullptr));  // missing folder, not created
     EXPECT_EQ(prompter.prompts.size(), 1);
 }
+
+TEST(Choosers, OpenCentredOnTheWindowThatOpenedThem) {
+    ChooserTest t;
+    t.touch("LOG", "LOG_A.TXT");
+    // A window well off the screen's centre.
+    QWidget opener;
+    opener.setGeometry(30, 40, 500, 300);
+    opener.show();
+    const QPoint centre = opener.frameGeometry().center();
+    auto near = [&](QDialog* d) {
+        const QPoint c = d->frameGeometry().center();
+        EXPECT_LE(std::abs(c.x() - centre.x()), 2) << c.x() << " " << centre.x();
+        EXPECT_LE(std::abs(c.y() - centre.y()), 2) << c.y() << " " << centre.y();
+    };
+    whenShown([&](QDialog* d) {
+        near(d);
+        click(d, "cmd_Cancel");
+    });
+    t.chooser.openFile(FileKind::Log, t.loader, &opener);
+    whenShown([&](QDialog* d) {
+        near(d);
+        d->reject();
+    });
+    t.chooser.saveFile(FileKind::Log, [](const QString&, const QString&) {}, &opener);
+}

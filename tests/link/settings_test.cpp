@@ -210,14 +210,19 @@ TEST_F(SettingsTest, ArgumentsOutOfRangeSendNothingAndChangeNoLabel) {
     EXPECT_EQ(panel.ModeNumber, 1);
 }
 
-TEST_F(SettingsTest, SettingsCodeAppliesEachValidDigitInOrder) {
+TEST_F(SettingsTest, SettingsCodeAppliesEachDigitInRangeInOrder) {
     struct Case {
         const char* code;
         int rf, filter, mode, agc;  // expected registers (-1: untouched)
     };
     const Case cases[] = {
-        {"1210", 1, 2, 1, 0}, {"5637", 5, 6, 3, -1}, {" 2x9", -1, 2, -1, -1},
-        {"8073", -1, -1, 7, 3}, {"", -1, -1, -1, -1}, {"04", 0, 4, -1, -1},
+        {"1210", 1, 2, 1, 0},   {"5637", 5, 6, 3, -1},  {"8073", -1, -1, 7, 3},
+        {"0000", 0, -1, -1, 0},  // 0 is an RF gain step and an AGC speed, not a filter or mode
+        {"9999", -1, -1, -1, -1},
+        // A blank inside a filled code reads as 0, like a missing digit.
+        {" 1 2", 0, 1, -1, 2},  {" 2x9", 0, 2, -1, -1},  {"04", 0, 4, -1, 0},
+        // A code with nothing in it is left alone.
+        {"    ", -1, -1, -1, -1}, {"", -1, -1, -1, -1},
     };
     for (const auto& c : cases) {
         // Sentinels the code cannot write.

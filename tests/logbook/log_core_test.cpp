@@ -169,7 +169,8 @@ TEST(LogScreen, FormatLengthAndShownFields) {
     const LogRecord r = rec({{FDate, "20261221"}, {FRemarks, "fine"}});
     EXPECT_EQ(gridRow(1000, r, "000000000000100"), (QStringList{"000", "fine"}));
     EXPECT_EQ(gridRow(3, r, "000000000000000"), (QStringList{"003"}));
-    EXPECT_EQ(fieldWidth(12), 240);
+    EXPECT_EQ(fieldChars(12), 40);
+    EXPECT_EQ(fieldChars(FFrequency), 9);
 }
 
 class LogBookTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "logbook/log_grid_model.h"
 #include "logbook/log_window.h"
 #include "support/app_fixture.h"
+#include "support/grid_fit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -304,9 +305,9 @@ TEST_F(LogWindowTest, TheScreenFormatChoosesTheColumns) {
     EXPECT_EQ(lengthAfter, "041");
     EXPECT_EQ(app.ctx.log.ScreenFormat, "000000000000100");
     EXPECT_EQ(row(1), (QStringList{"000", QString(40, ' ')}));
-    // The Remarks column keeps its 40 characters (240 points at 6 a character).
-    const int charWidth = w->grid()->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    EXPECT_EQ(w->grid()->columnWidth(1), 41 * charWidth);
+    // The Remarks column shows its 40 characters whole.
+    const QFontMetricsF metrics(w->grid()->font());
+    EXPECT_GT(w->grid()->columnWidth(1), metrics.horizontalAdvance(QString(40, u'W')));
 
     // Every box unchecked: only the record numbers, length 000.
     onModal(&scope, [&](QWidget* d) {
@@ -544,4 +545,19 @@ TEST_F(LogWindowTest, ExportWritesTheLoadedLogIntoTheLogFolderAndKeepsItsNames) 
     app.prompter.answer(Answer::No);
     click(w.get(), "cmd_close");
     EXPECT_FALSE(button("cmd_Export")->isEnabled());
+}
+
+TEST_F(LogWindowTest, EveryColumnShowsItsTextsWhole) {
+    // Every field at its full length, as a file gives it, with every field shown.
+    LogRecord full;
+    for (int k = 0; k < FieldCount; ++k) full[k] = QString(fieldInfo(k).maxLength, u'W');
+    full[FDate] = "20261221";
+    full[FFrequency] = "06185.500";
+    writeLog("LOG_FULL.TXT", {full, three()[0]});
+    load("LOG_FULL.TXT");
+    EXPECT_EQ(cutCells(w->grid()), "");
+    app.ctx.log.ScreenFormat = "111111111111111";
+    w->ApplyScreenFormat();
+    w->FillLogGrid();
+    EXPECT_EQ(cutCells(w->grid()), "");
 }

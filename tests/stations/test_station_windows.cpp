@@ -7,14 +7,18 @@
 #include "common/numtext.h"
 #include "common/text_file.h"
 #include "support/app_fixture.h"
+#include "support/grid_fit.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -148,7 +152,7 @@ TEST(BdxcWindow, PicksTuneInRangeAndAlwaysApply1210) {
     for (const auto& p : picks) {
         t.w->pickCell(1, p.column);
         EXPECT_EQ(t.app.takeSent(), expectedBytes(p.tunes, "1210")) << "column " << p.column;
-        EXPECT_EQ(t.w->grid()->currentIndex().column(), 10);
+        EXPECT_EQ(t.w->grid()->horizontalScrollBar()->value(), 0);
     }
     const QString shown = numtext::frequencyText(t.app.ctx.rx.ReadFrequency());
     EXPECT_EQ(t.label("lbl_arf"), shown);
@@ -238,7 +242,7 @@ TEST(OwnWindow, LoadsAllRowsAndPicksApplyTheRowsCode) {
     for (const auto& p : picks) {
         t.w->pickCell(p.row, p.column);
         EXPECT_EQ(t.app.takeSent(), expectedBytes(p.tunes, p.code)) << p.row << "," << p.column;
-        EXPECT_EQ(t.w->grid()->currentIndex().column(), 13);
+        EXPECT_EQ(t.w->grid()->horizontalScrollBar()->value(), 0);
     }
     EXPECT_EQ(t.app.ctx.panel.ModeNumber, 2);  // from "2320", the last valid mode picked
 
@@ -274,4 +278,80 @@ TEST(OwnWindow, OpeningTwiceKeepsOneWindow) {
         if (auto* o = qobject_cast<OwnWindow*>(tl); o && o->isVisible()) ++shown, w = o;
     EXPECT_EQ(shown, 1);
     delete w;
+}
+
+TEST(StationWindows, ColumnsShowTheirTextsWholeAndEveryFrequencyFitsTheWindow) {
+    // Fields at their full length and a frequency with decimals.
+    {
+        WindowTest<BdxcWindow> t;
+        t.app.prompter.answerInput(QString("all"));
+        t.load("BDXC", "BDX1TOE.TXT",
+               {textfile::padTo("Radio Veldhaven Intl", 17) + textfile::padTo("Western Europe and Asia", 18) +
+                "0000-2400    5955,9410,11730,13882.5,15120,17770,21500"},
+               "cmd_load");
+        QTableView* grid = t.w->grid();
+        EXPECT_EQ(cutCells(grid), "");
+        EXPECT_LE(grid->columnViewportPosition(9) + grid->columnWidth(9), grid->viewport()->width());
+    }
+    {
+        WindowTest<OwnWindow> t;
+        t.load("OWN", "OWN_A.TXT",
+               {ownLine("Nordmark Weatherfax", "2320", "3855,7880,13882.5,10100.8,15000,17770,21500,25000")},
+               "cmd_Load");
+        QTableView* grid = t.w->grid();
+        EXPECT_EQ(cutCells(grid), "");
+        // The seventh frequency and the settings code are on screen.
+        EXPECT_LE(grid->columnViewportPosition(10) + grid->columnWidth(10), grid->viewport()->width());
+        EXPECT_LE(grid->columnViewportPosition(13) + grid->columnWidth(13), grid->viewport()->width());
+    }
+}
+
+TEST(OwnWindow, APickLeavesTheGridWhereItIsAndTheNextClickActsUnderTheMouse) {
+    WindowTest<OwnWindow> t;
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << ownLine(QString("Station %1").arg(i), QString::number(i % 6) + "210", QString("%1,%2").arg(5900 + i).arg(7200 + i));
+    t.load("OWN", "OWN_A.TXT", lines, "cmd_Load");
+    QApplication::processEvents();  // the grid lays out its new rows
+    QTableView* grid = t.w->grid();
+    auto centre = [&](int row, int column) { return grid->visualRect(grid->model()->index(row, column)).center(); };
+    const QPoint second = centre(3, 5);
+    const int h = grid->horizontalScrollBar()->value(), v = grid->verticalScrollBar()->value();
+
+    // The row the viewport's lower edge cuts through: the pick must not
+    // scroll it into view under the mouse.
+    const int cut = grid->rowAt(grid->viewport()->height() - 2);
+    ASSERT_GT(cut, 3);
+    const QRect r = grid->visualRect(grid->model()->index(cut, 4));
+    ASSERT_GT(r.bottom(), grid->viewport()->height());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(r.center().x(), r.top() + 2));
+    EXPECT_EQ(t.app.takeSent(), expectedBytes(5900 + cut - 1, QString::number((cut - 1) % 6) + "210"));
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), h);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), v);
+
+    // The place the listener saw row 3's second frequency still is row 3's
+    // second frequency.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(t.app.takeSent(), expectedBytes(7202, "2210"));
+}
+
+TEST(BdxcWindow, APickThatTunesNothingSaysSoInTheWindow) {
+    WindowTest<BdxcWindow> t;
+    t.app.prompter.answerInput(QString("all"));
+    t.load("BDXC", "BDX1TOE.TXT", {bdxLine("Radio A", "1200", "1300", "9400")}, "cmd_load");
+    auto* note = t.child<QLabel>("lbl_note");
+    ASSERT_NE(note, nullptr);
+
+    t.w->pickCell(1, 0);  // the station's name: nothing to tune
+    const QString shown = numtext::frequencyText(t.app.ctx.rx.ReadFrequency()).trimmed();
+    EXPECT_EQ(note->text(), "No frequency in this cell: the receiver stays on " + shown + " kHz. Settings 1210 applied.");
+    t.w->pickCell(0, 3);  // the empty first row: no settings either
+    EXPECT_EQ(note->text(), "No frequency in this cell: the receiver stays on " + shown + " kHz.");
+    t.w->pickCell(1, 3);  // a frequency: tuned, nothing to tell
+    EXPECT_EQ(note->text(), "");
+
+    t.app.ctx.link.setTimeoutMs(1);
+    t.app.channel.setSilent(true);
+    t.w->pickCell(1, 3);
+    EXPECT_EQ(note->text(), receiverSilentMessage());
 }
