@@ -139,7 +139,7 @@ void StationListWindow::pickCell(int row, int column) {
     AppContext& ctx = ctx_;
     bool tuned = false;
     QString shown;
-    const bool answered = guardReceiver(ctx.link, [&] {
+    const GateOutcome outcome = guardReceiver(ctx.link, [&] {
         if (tunes) {
             const double kHz = numtext::leadingNumber(cell);
             if (Receiver::InTunableRange(kHz)) {
@@ -154,8 +154,10 @@ void StationListWindow::pickCell(int row, int column) {
         ctx.rx.ApplySettingsCode(code);
     });
     if (!self) return;
-    if (!answered) {
+    if (outcome.status == GateOutcome::Silent) {
         note_->setText(receiverSilentMessage());
+    } else if (!outcome.ran()) {
+        note_->setText(outcome.notice);
     } else if (!tuned) {
         QString note = QStringLiteral("No frequency in this cell: the receiver stays on %1 kHz.").arg(shown.trimmed());
         if (!code.trimmed().isEmpty()) note += QStringLiteral(" Settings %1 applied.").arg(code);
