@@ -67,16 +67,36 @@ std::optional<QString> PropagationRecording::handOver(int hh, int mm, int ss, fl
     if (!on()) return std::nullopt;
     int clamped = 0;
     const QString pair = pairText(minimum, maximum, &clamped);
+    return handOverPair(hh, mm, ss, pair, clamped, false);
+}
+
+std::optional<QString> PropagationRecording::handOverGap(int hh, int mm, int ss) {
+    if (!on()) return std::nullopt;
+    // The quarter's place is kept, so the record's length still tells a
+    // minute begun at second 1; the record itself is never written.
+    return handOverPair(hh, mm, ss, QString(8, u' '), 0, true);
+}
+
+void PropagationRecording::dropPartialMinute() {
+    MinuteRecord.clear();
+    pendingClamped_ = 0;
+    minuteGap_ = false;
+}
+
+std::optional<QString> PropagationRecording::handOverPair(int hh, int mm, int ss, const QString& pair, int clamped,
+                                                          bool gap) {
     if (ss == 1) {
         pendingClamped_ = 0;
+        minuteGap_ = false;
         MinuteRecord = numtext::format(hh, u"00") + u':' + numtext::format(mm, u"00") + pair;
     } else if (ss == 16 || ss == 31) {
         MinuteRecord += pair;
     } else if (ss == 46) {
         MinuteRecord += pair;
-        const bool complete = MinuteRecord.size() > 34;
+        const bool complete = MinuteRecord.size() > 34 && !minuteGap_ && !gap;
         const QString record = MinuteRecord;
         MinuteRecord.clear();
+        minuteGap_ = false;
         if (complete) {
             clamped_ += pendingClamped_ + clamped;
             QString error;
@@ -91,6 +111,7 @@ std::optional<QString> PropagationRecording::handOver(int hh, int mm, int ss, fl
         return std::nullopt;
     }
     pendingClamped_ += clamped;
+    if (gap) minuteGap_ = true;
     return std::nullopt;
 }
 
@@ -98,7 +119,7 @@ std::optional<QString> PropagationRecording::end() {
     if (!on()) return std::nullopt;
     file_->close();
     file_.reset();
-    MinuteRecord.clear();
+    dropPartialMinute();
     return name_;
 }
 

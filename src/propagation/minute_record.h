@@ -48,17 +48,24 @@ public:
     // at the clock's hour and minute. Writes the record at 46 when it is
     // complete. A failed write ends the recording and returns its error.
     std::optional<QString> handOver(int hh, int mm, int ss, float minimum, float maximum);
+    // A boundary second whose interval got no level (the receiver did not
+    // answer): its minute is not complete, so no record is written for it.
+    std::optional<QString> handOverGap(int hh, int mm, int ss);
+    // Drops the minute record under construction.
+    void dropPartialMinute();
     // Closes the file and returns its name; nothing when no recording was
     // on. A record under construction is dropped.
     std::optional<QString> end();
 
 private:
     bool writeLine(const QString& line, QString* error);
+    std::optional<QString> handOverPair(int hh, int mm, int ss, const QString& pair, int clamped, bool gap);
 
     std::unique_ptr<QFile> file_;
     QString name_, path_;
     int clamped_ = 0;
     int pendingClamped_ = 0;  // in MinuteRecord
+    bool minuteGap_ = false;  // MinuteRecord's minute has a quarter without a level
 };
 
 }  // namespace propagation

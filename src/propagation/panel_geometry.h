@@ -26,6 +26,10 @@ constexpr quint32 DarkBlue = 0x000080;
 constexpr quint32 Blue = 0x0000FF;
 constexpr quint32 LightCyan = 0x00FFFF;
 constexpr quint32 Yellow = 0xFFFF00;
+// The mark of a gap: a second or an interval without any level (the
+// receiver did not answer), a short stroke on the bottom of the plot area.
+constexpr quint32 LightRed = 0xFF5050;
+constexpr int GapMarkHeight = 4;
 
 constexpr int panelDy(int panel) { return PanelStep * panel; }
 

@@ -107,6 +107,12 @@ PropagatWindow::PropagatWindow(AppContext& ctx, QWidget* mainWindow)
         legends_[size_t(i)] = makeLabel(this, QStringLiteral("lbl_fn%1").arg(i),
                                         QRect(372 + 46 * (i / 2), ButtonTop + 18 * (i % 2), 44, 18));
 
+    // The window's notice, above the panels: a receiver that stopped
+    // answering while the monitor runs.
+    notice_ = makeLabel(this, QStringLiteral("lbl_notice"), QRect(20, 4, 620, 36));
+    notice_->setAlignment(Qt::AlignCenter);
+    setTextColour(notice_, Yellow);
+
     const int bottom = 496;
     makeLabel(this, QStringLiteral("lbl_freqcap"), QRect(20, bottom, 66, 22), QStringLiteral("Freqency:"));
     lblFreq_ = makeLabel(this, QStringLiteral("lbl_freq"), QRect(88, bottom, 80, 22));
@@ -200,6 +206,14 @@ void PropagatWindow::start() {
             if (idle_) idle_();
         };
         hooks.surface = [this]() -> PlotSurface* { return life_.closed() ? nullptr : surface_.get(); };
+        bool reported = false;
+        hooks.gap = [this, &reported](const MonitorGap& gap) {
+            if (!life_.closed()) notice_->setText(gapNotice(gap));
+            // The main window's status line tells it too, once a run.
+            if (!reported) ctx_.link.reportSilent(QString());
+            reported = true;
+        };
+        notice_->clear();
         hooks.recordFailed = [this](const QString& error) {
             ctx_.prompter.tell(QStringLiteral("Propagation"),
                                QStringLiteral("The Propagation data could not be written to the file:\n") + error +

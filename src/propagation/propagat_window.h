@@ -87,6 +87,7 @@ private:
     QLabel* lblFreq_ = nullptr;
     QLabel* lblDate_ = nullptr;
     QLineEdit* txtStation_ = nullptr;
+    QLabel* notice_ = nullptr;  // lbl_notice
     std::function<void()> idle_;
     int stopCount_ = 0;  // Stop and Exit presses, seen by a Start under way
 };

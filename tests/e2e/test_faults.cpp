@@ -241,10 +241,17 @@ TEST_P(WindowsUnderFault, PropagationMonitorWithRecording) {
     app().clock.set(QDateTime(QDate(2026, 12, 21), QTime(12, 0, 50)));
     int seconds = 0;
     int stopAt = 130;
+    QStringList notices;
     w->setIdleWaiter([&] {
         app().clock.advanceSeconds(1);
-        // A working receiver is stopped by the listener after two minutes.
-        if (++seconds == stopAt && w) QTest::mouseClick(w->button(PropagatWindow::Button::Stop), Qt::LeftButton);
+        // A working receiver is stopped by the listener after two minutes,
+        // a silent one once the window says it does not answer (the monitor
+        // would go on until it answers again).
+        ++seconds;
+        const QString notice = w ? w->findChild<QLabel*>(QStringLiteral("lbl_notice"))->text() : QString();
+        if (!notice.isEmpty() && !notices.contains(notice)) notices << notice;
+        if ((seconds >= stopAt || notice.startsWith("No level since ")) && w && w->button(PropagatWindow::Button::Stop))
+            QTest::mouseClick(w->button(PropagatWindow::Button::Stop), Qt::LeftButton);
     });
     const QString path = app().path("PAN", "PAN_1.TXT");
 
@@ -269,6 +276,9 @@ TEST_P(WindowsUnderFault, PropagationMonitorWithRecording) {
             EXPECT_TRUE(w->button(b)->isEnabled()) << int(b);
         EXPECT_TRUE(wholeLines(fileBytes(path))) << fileBytes(path).toStdString();
     }
+    // Every notice the window showed was about the receiver not answering.
+    for (const QString& n : notices) EXPECT_TRUE(n.startsWith("No level")) << qPrintable(n);
+    if (!GetParam().silences) EXPECT_TRUE(notices.isEmpty());
     // A line that went dead mid-run leaves the minutes recorded before it.
     if (QByteArray(GetParam().name) == "HangupAfter") {
         EXPECT_TRUE(fileBytes(path).contains("\r\n12:01 ")) << fileBytes(path).toStdString();

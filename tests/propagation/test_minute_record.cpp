@@ -5,6 +5,7 @@
 #include "propagation/monitor.h"
 
 #include "common/clock.h"
+#include "link/receiver_link.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -171,4 +172,90 @@ TEST(Monitor, StopWhileWaitingForTheNextSecondEndsTheLoopAtOnce) {
     runMonitor(m, stop, clock, rec, hooks);
     EXPECT_EQ(samples, 1);
     EXPECT_EQ(idles, 5);
+}
+
+// The receiver falls silent from 14:06:20 to 14:07:39 and each read that
+// goes unanswered costs two seconds (its time-out). The monitor goes on:
+// the seconds without a level carry none into any interval, every minute
+// that has a level in each quarter is recorded with its own levels, and
+// the minutes with a quarter of no level are left out (as the format
+// leaves out incomplete minutes) rather than written with invented ones.
+TEST_F(RecordingRun, ASilentReceiverLeavesAGapAndTheMonitorGoesOn) {
+    start();
+    SettableClock clock(QDateTime(QDate(2026, 12, 21), QTime(14, 5, 55)));
+    MonitorState m;
+    bool stop = false;
+    const QTime silentFrom(14, 6, 20), silentUntil(14, 7, 40);
+    std::vector<MonitorGap> gaps;
+    int levels = 0;
+    MonitorHooks hooks;
+    hooks.readLevel = [&]() -> float {
+        const QTime t = clock.now().time();
+        if (t >= QTime(14, 9, 50)) stop = true;
+        if (t >= silentFrom && t < silentUntil) {
+            clock.advanceSeconds(2);
+            throw ReceiverSilent();
+        }
+        ++levels;
+        return float(5 + t.second() % 4);
+    };
+    hooks.idle = [&] { clock.advanceSeconds(1); };
+    hooks.gap = [&](const MonitorGap& g) { gaps.push_back(g); };
+    runMonitor(m, stop, clock, rec, hooks);
+    EXPECT_FALSE(m.running);
+    // Told when it began and when it ended, with its length.
+    ASSERT_EQ(gaps.size(), 2u);
+    EXPECT_EQ(gaps[0].from, (ClockFields{14, 6, 20}));
+    EXPECT_FALSE(gaps[0].until);
+    EXPECT_EQ(gaps[1].until, (ClockFields{14, 7, 40}));
+    EXPECT_EQ(gaps[1].seconds, 80);
+    EXPECT_EQ(gapNotice(gaps[0]).toStdString(),
+              "No level since 14:06:20: the receiver does not answer.\n"
+              "Monitoring goes on; the plot and the recording keep the gap.");
+    EXPECT_EQ(gapNotice(gaps[1]).toStdString(),
+              "No levels from 14:06:20 to 14:07:40 (80 s): the receiver did not answer.\n"
+              "The plot marks the gap; a minute with a quarter of no levels is not recorded.");
+    rec.end();
+    const QStringList l = lines();
+    ASSERT_EQ(l.size(), 5) << qPrintable(l.join('\n'));
+    // 14:06 lost its last quarter and 14:07 its first; 14:08 and 14:09 are
+    // whole, with the levels measured (5 to 8 S-units, never 21 or 0).
+    EXPECT_EQ(l[3].toStdString(), "14:08 050 080 050 080 050 080 050 080");
+    EXPECT_EQ(l[4].toStdString(), "14:09 050 080 050 080 050 080 050 080");
+}
+
+// A minute begun in one run (the receiver fell silent, the run was left)
+// is never finished with the quarters of a later run.
+TEST_F(RecordingRun, ANewRunDropsTheMinuteAnEarlierRunBegan) {
+    start();
+    rec.handOver(14, 5, 1, 5, 6);
+    rec.handOver(14, 5, 16, 5, 6);
+    SettableClock clock(QDateTime(QDate(2026, 12, 21), QTime(14, 9, 29)));
+    MonitorState m;
+    bool stop = false;
+    MonitorHooks hooks;
+    hooks.readLevel = [&] {
+        if (clock.now().time() >= QTime(14, 9, 47)) stop = true;
+        return 7.0f;
+    };
+    hooks.idle = [&] { clock.advanceSeconds(1); };
+    runMonitor(m, stop, clock, rec, hooks);
+    rec.end();
+    EXPECT_EQ(lines().size(), 3) << qPrintable(lines().join('\n'));
+}
+
+// A quarter without a level breaks its minute wherever it lies.
+TEST_F(RecordingRun, AGapInAnyQuarterLeavesItsMinuteOut) {
+    start();
+    for (int gapAt : {1, 16, 31, 46}) {
+        for (int ss : {1, 16, 31, 46}) {
+            if (ss == gapAt) rec.handOverGap(10, gapAt, ss);
+            else rec.handOver(10, gapAt, ss, 5, 6);
+        }
+    }
+    for (int ss : {1, 16, 31, 46}) rec.handOver(10, 59, ss, 5, 6);
+    rec.end();
+    const QStringList l = lines();
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_EQ(l[3].toStdString(), "10:59 050 060 050 060 050 060 050 060");
 }

@@ -6,6 +6,7 @@
 #include "propagation/monitor.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 using namespace propagation;
 
@@ -146,4 +147,34 @@ TEST_F(Panels, RecordsAreHandedOverOnlyWhileARecordingIsOn) {
     m.clock = {1, 2, 1};
     takeSample(m, 4.0f, nullptr, &off);
     EXPECT_TRUE(off.MinuteRecord.isEmpty());
+}
+
+// A second without a level wipes what its column held from the minute
+// before and marks the gap at the foot; a 15-second interval that got no
+// level at all draws no bar (not 21 down to 0) and is marked the same.
+TEST_F(Panels, SecondsAndIntervalsWithoutALevelAreMarkedAsGaps) {
+    mark(0, int(minuteX(20)));
+    mark(1, int(hourX(10, 31)));
+    sample(14, 10, 16, 5.0f);  // closes the quarter before
+    for (int ss = 17; ss <= 31; ++ss) {
+        m.clock = {14, 10, ss};
+        takeSample(m, std::nullopt, &surface, nullptr);
+    }
+    const int x0 = int(minuteX(20)), foot0 = PlotBottom;
+    EXPECT_EQ(pixel(x0, foot0), LightRed);
+    EXPECT_EQ(pixel(x0, foot0 - GapMarkHeight + 1), LightRed);
+    EXPECT_EQ(pixel(x0, foot0 - GapMarkHeight), Blue);
+    EXPECT_EQ(pixel(x0, 100), Blue) << "the bar of a minute ago is gone";
+    const int x1 = int(std::lround(hourX(10, 31))), foot1 = PlotBottom + panelDy(1);
+    EXPECT_EQ(pixel(x1, foot1), LightRed);
+    for (int y = 60 + panelDy(1); y < foot1 - GapMarkHeight; ++y) EXPECT_EQ(pixel(x1, y), Blue) << y;
+    EXPECT_EQ(m.HourSamples, 0);
+    EXPECT_EQ(m.HourMin, IntervalMinStart);
+
+    // Levels again: the next quarter's bar is theirs alone.
+    sample(14, 10, 45, 6.0f);
+    sample(14, 10, 46, 7.0f);
+    const int x2 = int(std::lround(hourX(10, 46)));
+    EXPECT_EQ(pixel(x2, int(std::lround(levelY(1, 6.5)))), LightCyan);
+    EXPECT_EQ(pixel(x2, int(std::lround(levelY(1, 8.0)))), Blue);
 }

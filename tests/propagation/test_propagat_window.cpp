@@ -6,6 +6,8 @@
 
 #include "app/window_registry.h"
 #include "common/text_file.h"
+
+#include <cmath>
 #include "spectrum/spectrum_window.h"
 
 using B = PropagatWindow::Button;
@@ -221,4 +223,50 @@ TEST_F(PropagatTest, RxCtrlShowsTheMainWindow) {
     click(B::RxCtrl);
     EXPECT_TRUE(mainWindow.isVisible());
     EXPECT_TRUE(w->isVisible());
+}
+
+// The receiver falls silent during monitoring and answers again: the window
+// says so while it lasts and after, the monitor goes on, the seconds
+// without a level are marked in the minute panel (no bar, old bars wiped),
+// and the recording keeps every whole minute measured, before and after.
+TEST_F(PropagatTest, ASilentReceiverIsToldInTheWindowAndLeavesAGap) {
+    app.ctx.link.setTimeoutMs(1);
+    int reports = 0;
+    QObject::connect(&app.ctx.link, &ReceiverLink::receiverSilent, [&] { ++reports; });
+    app.chooser.chooseSave(QString("pan_gap.txt"));
+    click(B::SaveAs);
+    setTime(12, 0, 50);
+    signal.setDefaultReading(8, 4);  // 8.8 S-units
+    QStringList notices;
+    onWait = [&] {
+        const QTime t = app.clock.now().time();
+        signal.silent = t >= QTime(12, 2, 10) && t < QTime(12, 2, 40);
+        if (notices.isEmpty() || notices.last() != label("lbl_notice")) notices << label("lbl_notice");
+        if (t == QTime(12, 4, 10)) click(B::Stop);
+    };
+    click(B::Start);
+    onWait = nullptr;
+    EXPECT_EQ(reports, 1) << "the main window's status line is told once";
+    EXPECT_EQ(notices, (QStringList{"",
+                                    "No level since 12:02:11: the receiver does not answer.\n"
+                                    "Monitoring goes on; the plot and the recording keep the gap.",
+                                    "No levels from 12:02:11 to 12:02:41 (30 s): the receiver did not answer.\n"
+                                    "The plot marks the gap; a minute with a quarter of no levels is not recorded."}));
+    // The minute panel has been drawn over since; the hour panel shows the
+    // quarter 12:02:17 .. :31, which got no level, as a gap mark at its
+    // foot and no bar, and bars from real levels on either side.
+    const int y = 279;  // the hour panel's foot
+    {
+        const int x = int(std::lround(hourX(2, 31)));
+        EXPECT_EQ(pixel(x, y), LightRed);
+        EXPECT_EQ(extent(x, 179, 275, LightCyan).first, -1);
+    }
+    for (int ss : {1, 16, 46}) {  // every level 8.8: a yellow point
+        const int x = int(std::lround(hourX(2, ss)));
+        EXPECT_EQ(extent(x, 179, 279, Yellow), std::make_pair(int(std::lround(levelY(1, 8.8))), int(std::lround(levelY(1, 8.8))))) << ss;
+    }
+    ASSERT_EQ(app.prompter.prompts.size(), 1);
+    const QStringList lines = textfile::readLines(app.path("PAN", "pan_gap.txt")).lines;
+    EXPECT_EQ(lines.mid(3), (QStringList{"12:01 088 088 088 088 088 088 088 088",
+                                         "12:03 088 088 088 088 088 088 088 088"}));
 }
