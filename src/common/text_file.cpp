@@ -33,6 +33,26 @@ int encodeChar(char32_t u) {
 
 }  // namespace
 
+QString unencodable(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype len = 1;
+        char32_t u = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            u = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            len = 2;
+        }
+        if (encodeChar(u) < 0) {
+            const QString c = text.mid(i, len);
+            if (!out.contains(c)) out += c;
+        }
+        i += len - 1;
+    }
+    return out;
+}
+
+bool encodable(const QString& text) { return unencodable(text).isEmpty(); }
+
 QString decode(const QByteArray& bytes) {
     QString out;
     out.resize(bytes.size());
@@ -106,7 +126,7 @@ ReadResult readLines(const QString& path, const ReadLimits& limits) {
     char last = 0;
     auto keep = [&] { return limits.maxLines < 0 || result.lines.size() < limits.maxLines; };
     auto endLine = [&] {
-        if (keep()) result.lines << decode(line);
+        if (keep()) result.lines << (result.utf8 ? QString::fromUtf8(line) : decode(line));
         ++result.lineCount;
         line.clear();
         pending = 0;
@@ -126,6 +146,11 @@ ReadResult readLines(const QString& path, const ReadLimits& limits) {
         if (total > limits.maxBytes) return tooLarge();  // it grew while being read
         const char* p = block.constData();
         qint64 i = 0;
+        if (total == n && limits.utf8Mark && n >= 3 && quint8(p[0]) == 0xEF && quint8(p[1]) == 0xBB &&
+            quint8(p[2]) == 0xBF) {
+            result.utf8 = true;
+            i = 3;
+        }
         if (afterCr && p[0] == '\n') i = 1;
         afterCr = false;
         while (i < n) {
@@ -163,11 +188,6 @@ QString unwritableReason(const QString& path) {
 }
 
 namespace {
-
-struct FileBytes {
-    QString path;
-    QByteArray bytes;
-};
 
 // Every file is written and flushed to its temporary file; the first
 // failure cancels them all, so no target has been touched yet. Only then
@@ -222,6 +242,8 @@ QByteArray linesBytes(const QStringList& lines) {
 }
 
 }  // namespace
+
+bool writeFileBytes(const QList<FileBytes>& files, QString* error) { return writeAllOrNone(files, error); }
 
 bool writeFiles(const QList<FileLines>& files, QString* error) {
     QList<FileBytes> all;

@@ -13,6 +13,11 @@ namespace textfile {
 QString decode(const QByteArray& bytes);
 // Encodes to Windows-1252; characters it cannot hold become '?'.
 QByteArray encode(const QString& text);
+// Whether Windows-1252 holds every character of the text, so that encode
+// changes nothing into '?'.
+bool encodable(const QString& text);
+// The characters of the text Windows-1252 cannot hold, each once, in order.
+QString unencodable(const QString& text);
 
 // No data file of this program comes near this size; a larger one is not
 // read at all (it would only be a wrong file, or a device's endless data).
@@ -22,6 +27,9 @@ struct ReadLimits {
     // Lines kept; the lines after them are counted but not kept. -1: all.
     qsizetype maxLines = -1;
     qint64 maxBytes = MaxFileBytes;
+    // A file that begins with the UTF-8 byte-order mark is read as UTF-8,
+    // without the mark (one character per character, not per byte).
+    bool utf8Mark = false;
 };
 
 struct ReadResult {
@@ -29,6 +37,7 @@ struct ReadResult {
     QString error;          // why it could not be read, for a message
     QStringList lines;      // without their CR LF / LF ends; at most maxLines
     qsizetype lineCount = 0;  // every line in the file, kept or not
+    bool utf8 = false;        // read as UTF-8 (limits.utf8Mark and the mark was there)
     bool moreLines() const { return lineCount > lines.size(); }
 };
 // Reads the file block by block, line by line; lines ending in LF alone are
@@ -61,6 +70,14 @@ struct FileLines {
 // replace its target. On failure none is changed and error names the file
 // that could not be written.
 bool writeFiles(const QList<FileLines>& files, QString* error = nullptr);
+
+struct FileBytes {
+    QString path;
+    QByteArray bytes;
+};
+// The same for files whose bytes the caller made (a line in another
+// encoding).
+bool writeFileBytes(const QList<FileBytes>& files, QString* error = nullptr);
 
 // Whether two paths name the same file (through links and case as the file
 // system sees them); false when either does not exist.

@@ -121,12 +121,25 @@ StartupSettings loadAtStartup(const QString& workingFolder, const QString& defau
     out.path = QDir(defaultFolder).filePath(settingsfile::FileName);
     QString error;
     int samples = 0;
-    if (!prepareDataFolder(defaultFolder, sampleDir, &error, &samples) ||
+    // A data folder that is already there is the listener's: only what is
+    // missing is made (its sub-folders and the settings file), no sample
+    // goes into it and no file of it is replaced.
+    const bool existed = QFileInfo(defaultFolder).isDir();
+    if (!prepareDataFolder(defaultFolder, existed ? QString() : sampleDir, &error, &samples) ||
         !settingsfile::write(out.path, out.settings, &error)) {
         out.problem = true;
         out.message = QStringLiteral("No settings file was found, and the data folder could not be "
                                      "prepared:\n%1\nThe program starts with the default settings.")
                           .arg(error);
+        return out;
+    }
+    if (existed) {
+        out.message = QStringLiteral("Welcome to Lumivale.\n\nThis is the first start. The data folder\n    %1\n"
+                                     "was already there: its files are left as they are, and only missing "
+                                     "sub-folders were added.\n"
+                                     "The default settings are in\n    %2\n\n"
+                                     "Use SetUp to choose the serial port, your position and your time zone.")
+                          .arg(QDir::toNativeSeparators(defaultFolder), QDir::toNativeSeparators(out.path));
         return out;
     }
     out.message = QStringLiteral("Welcome to Lumivale.\n\nThis is the first start: the data folder\n    %1\n"

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <cmath>
 
 namespace settingsfile {
@@ -45,7 +46,7 @@ bool valueAccepted(int index, double v) {
 }
 
 void applyLines(Settings& s, const QStringList& lines, QStringList* reset) {
-    if (lines.size() > 0) s.DirPath = lines[0];
+    if (lines.size() > 0) s.DirPath = storedPath(lines[0]);
     if (lines.size() > 1) s.RxLatitude = lines[1];
     if (lines.size() > 2) s.RxLongitude = lines[2];
     const Settings fallback = defaults(QString());
@@ -105,15 +106,41 @@ ReadOutcome read(const QString& path, Settings& s) {
     return out;
 }
 
-bool write(const QString& path, Settings& s, QString* error) {
-    return textfile::writeLines(path, linesFor(s), error);
+QByteArray fileBytes(Settings& s) {
+    const QStringList lines = linesFor(s);
+    QByteArray bytes;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // The data folder in UTF-8 when the code page cannot hold it.
+        if (i == 0 && !textfile::encodable(lines[0])) bytes += lines[0].toUtf8();
+        else bytes += textfile::encode(lines[i]);
+        bytes += "\r\n";
+    }
+    return bytes;
 }
 
+QString storedPath(const QString& line) {
+    // The line was decoded one byte to one character, so encoding it gives
+    // its bytes back exactly.
+    const QByteArray bytes = textfile::encode(line);
+    bool high = false;
+    for (char c : bytes) high = high || quint8(c) >= 0x80;
+    if (!high) return line;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError()) return line;
+    return text;
+}
+
+bool write(const QString& path, Settings& s, QString* error) { return writeAll({path}, s, error); }
+
 bool writeAll(const QStringList& paths, Settings& s, QString* error) {
-    const QStringList lines = linesFor(s);
-    QList<textfile::FileLines> files;
-    for (const QString& p : paths) files << textfile::FileLines{p, lines};
-    return textfile::writeFiles(files, error);
+    const QByteArray bytes = fileBytes(s);
+    QList<textfile::FileBytes> files;
+    for (const QString& p : paths) files << textfile::FileBytes{p, bytes};
+    if (textfile::writeFileBytes(files, error)) return true;
+    if (error && paths.size() == 1 && QFileInfo(paths[0]).isFile())
+        *error += QStringLiteral("\nThe old file is kept as it was.");
+    return false;
 }
 
 Settings defaults(const QString& dataFolder) {

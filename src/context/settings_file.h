@@ -11,6 +11,13 @@ namespace settingsfile {
 
 inline const char* FileName = "KORVANV2.INI";
 
+// The data folder line is written in Windows-1252 like every line when the
+// code page holds the path (as other programs and older files expect), and
+// in UTF-8 when it does not; on reading, a first line whose bytes are valid
+// UTF-8 with bytes above 0x7F is taken as UTF-8, any other as Windows-1252.
+QByteArray fileBytes(Settings& s);
+QString storedPath(const QString& line);
+
 // The file's lines for a record. Values 8 to 11 below 1 are raised to 1
 // first, in the record too. Lines 15 and 16, network control (1 on, 0 off)
 // and its port, follow only when they are not off and 4532.

@@ -1,5 +1,7 @@
 #include "memory/memory_file.h"
 
+#include <algorithm>
+
 #include "common/numtext.h"
 #include "common/prompter.h"
 #include "common/text_file.h"
@@ -69,8 +71,25 @@ bool ConfirmSavingUnknownChannels(const MemoryTable& table, Prompter& prompter) 
     return unknown == 0 || prompter.confirm(memmsg::title(), memmsg::unknownSaveQuestion(unknown));
 }
 
-QString MemoryFileLine(int lineNumber, const MemoryChannel& c) {
+MemoryChannel FileFieldsOf(const MemoryChannel& in) {
+    // A value its column cannot hold (a receiver answering garbage gives
+    // mode 15) would widen the column and move every later one: modes and
+    // filters outside their range, and frequencies outside 0 to 99999.999,
+    // become 0, "nothing valid"; the bytes are held to a byte, the scan
+    // flag to 0 or 1.
+    MemoryChannel c = in;
+    if (c.Mode < 0 || c.Mode > 7) c.Mode = 0;
+    if (c.Filter < 0 || c.Filter > 6) c.Filter = 0;
+    c.PbsByte = std::clamp(c.PbsByte, 0, 255);
+    c.SquelchByte = std::clamp(c.SquelchByte, 0, 255);
+    c.ScanFlag = c.ScanFlag == 0 ? 0 : 1;
+    if (!(c.FrequencyKhz >= 0 && c.FrequencyKhz < 99999.9995)) c.FrequencyKhz = 0;
+    return c;
+}
+
+QString MemoryFileLine(int lineNumber, const MemoryChannel& channel) {
     using numtext::format;
+    const MemoryChannel c = FileFieldsOf(channel);
     return format(lineNumber, u"000") + format(c.Mode, u" 0") + format(c.Filter, u" 0") +
            format(c.PbsByte, u" 000") + format(c.SquelchByte, u" 000") + format(c.ScanFlag, u" 0") +
            format(c.FrequencyKhz, u" 00000.000");

@@ -24,7 +24,11 @@ MemoryChannels MemorySaveCopy(const MemoryTable& table);
 // as empty channels, naming how many. True when there are none or on "Yes".
 bool ConfirmSavingUnknownChannels(const MemoryTable& table, Prompter& prompter);
 
-// One file line, and the channel read back from one.
+// The channel as its file line holds it: every value inside its column's
+// range (see memory_file.cpp), so a line keeps its fixed columns whatever
+// the receiver answered.
+MemoryChannel FileFieldsOf(const MemoryChannel& c);
+// One file line (of FileFieldsOf(c)), and the channel read back from one.
 QString MemoryFileLine(int lineNumber, const MemoryChannel& c);
 MemoryChannel ParseMemoryFileLine(const QString& line);
 

@@ -154,7 +154,11 @@ bool readInto(ListKind kind, const LoadRequest& request, StationTable& table, Pr
     setBusy(true);
     const QString path = request.folder + request.fileName;
     // Lines past the capacity are counted, not kept.
-    const textfile::ReadResult read = textfile::readLines(path, {qMax(request.capacity, 0)});
+    // A list saved by an editor as UTF-8 with its mark is read as UTF-8.
+    textfile::ReadLimits limits;
+    limits.maxLines = qMax(request.capacity, 0);
+    limits.utf8Mark = true;
+    const textfile::ReadResult read = textfile::readLines(path, limits);
     if (read.ok) {
         fillTable(table, kind, read.lines, request.capacity, request.progress);
         table.leftOut = int(qMin<qsizetype>(read.lineCount - qsizetype(table.records.size()), INT_MAX));

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
@@ -299,4 +300,74 @@ TEST(DataFolder, AShortSettingsFileIsToldOnceAtStartWithWhatWasMissing) {
     EXPECT_TRUE(st.message.contains("time offset (1e400)")) << st.message.toStdString();
     EXPECT_FALSE(st.message.contains("serial port")) << st.message.toStdString();
     EXPECT_TRUE(st.message.contains("power on at start")) << st.message.toStdString();
+}
+
+TEST(SettingsFile, TheDataFolderSurvivesEveryPathTheSystemAllows) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KORVANV2.INI");
+    const struct {
+        QString folder;
+        QByteArray firstLine;  // as stored
+    } cases[] = {
+        {"/home/listener/KORVANV2/", "/home/listener/KORVANV2/"},
+        {QString::fromUtf8("/home/jos\xC3\xA9/KORVANV2/"), "/home/jos\xE9/KORVANV2/"},  // the code page holds it
+        {QString::fromUtf8("/home/\xD0\xA1\xD0\xBB\xD1\x83\xD1\x88\xD0\xB0\xD1\x82\xD0\xB5\xD0\xBB\xD1\x8C/KORVANV2/"),
+         "/home/\xD0\xA1\xD0\xBB\xD1\x83\xD1\x88\xD0\xB0\xD1\x82\xD0\xB5\xD0\xBB\xD1\x8C/KORVANV2/"},
+        {QString::fromUtf8("/home/\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC\xF0\x9F\x93\xBB/"),
+         "/home/\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC\xF0\x9F\x93\xBB/"},  // the euro sign goes in UTF-8 with the rest
+        {"C:\\KORVANV2\\", "C:\\KORVANV2\\"},
+    };
+    for (const auto& c : cases) {
+        Settings s = settingsfile::defaults(c.folder);
+        ASSERT_TRUE(settingsfile::write(path, s));
+        const QByteArray bytes = fileBytes(path);
+        EXPECT_TRUE(bytes.startsWith(c.firstLine + "\r\n5205N\r\n")) << c.folder.toStdString();
+        Settings back;
+        ASSERT_TRUE(settingsfile::read(path, back).ok);
+        EXPECT_EQ(back.DirPath, c.folder);
+    }
+    // The all-or-none save writes the same bytes.
+    Settings s = settingsfile::defaults(cases[2].folder);
+    ASSERT_TRUE(settingsfile::writeAll({path}, s));
+    EXPECT_TRUE(fileBytes(path).startsWith(cases[2].firstLine));
+}
+
+TEST(DataFolder, AFirstStartUnderAHomeOutsideTheCodePageFindsItsDataNextTime) {
+    QTemporaryDir work, root;
+    const QString home = root.filePath(QString::fromUtf8("\xD0\xA1\xD0\xBB\xD1\x83\xD1\x88\xD0\xB0\xD1\x82\xD0\xB5\xD0\xBB\xD1\x8C"));
+    const QString folder = home + "/KORVANV2/";
+    auto st = datafolder::loadAtStartup(work.path(), folder, QString());
+    ASSERT_TRUE(st.firstRun);
+    ASSERT_FALSE(st.problem) << st.message.toStdString();
+    st = datafolder::loadAtStartup(work.path(), folder, QString());
+    EXPECT_FALSE(st.firstRun);
+    EXPECT_EQ(st.settings.DirPath, folder);
+    EXPECT_TRUE(QFileInfo(st.settings.DirPath).isDir());
+}
+
+TEST(DataFolder, AFirstStartIntoAnExistingFolderAddsOnlyWhatIsMissing) {
+    QTemporaryDir work, home, samples;
+    QDir(samples.path()).mkpath("BDXC");
+    QDir(samples.path()).mkpath("MEM");
+    writeBytes(samples.filePath("BDXC/BDXA26TOE.TXT"), "sample list\r\n");
+    writeBytes(samples.filePath("MEM/MEM_DEMO.TXT"), "sample memory\r\n");
+    writeBytes(samples.filePath("KORVANV2.doc"), "manual");
+    const QString folder = home.filePath("KORVANV2") + "/";
+    QDir().mkpath(folder + "BDXC");
+    writeBytes(folder + "BDXC/MINE.TXT", "the listener's list\r\n");
+    writeBytes(folder + "BDXC/BDXA26TOE.TXT", "the listener's own copy\r\n");
+
+    const auto st = datafolder::loadAtStartup(work.path(), folder, samples.path());
+    EXPECT_TRUE(st.firstRun);
+    EXPECT_FALSE(st.problem) << st.message.toStdString();
+    EXPECT_TRUE(st.message.contains("already there")) << st.message.toStdString();
+    EXPECT_EQ(fileBytes(folder + "BDXC/MINE.TXT"), "the listener's list\r\n");
+    EXPECT_EQ(fileBytes(folder + "BDXC/BDXA26TOE.TXT"), "the listener's own copy\r\n");
+    EXPECT_EQ(QDir(folder + "BDXC").entryList(QDir::Files), (QStringList{"BDXA26TOE.TXT", "MINE.TXT"}));
+    for (const QString& sub : dataSubFolders()) {
+        EXPECT_TRUE(QDir(folder + sub).exists()) << sub.toStdString();
+        if (sub != "BDXC") EXPECT_TRUE(QDir(folder + sub).isEmpty()) << sub.toStdString();  // no samples added
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder + "KORVANV2.doc"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "KORVANV2.INI"));
 }

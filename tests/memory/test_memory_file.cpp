@@ -6,6 +6,7 @@
 #include "support/app_fixture.h"
 
 #include <QFile>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +43,30 @@ TEST_F(MemoryFiles, LinesAreTwentySevenCharactersAndReadBack) {
     // Plain decimals only: an exponent in a piece is not read.
     EXPECT_EQ(ParseMemoryFileLine("047 6 6 094 047 1 01634e500").FrequencyKhz, 1634.0);
     EXPECT_EQ(ParseMemoryFileLine("047 6 6 1e9 047 1 01634.500").PbsByte, 1);
+}
+
+TEST_F(MemoryFiles, ValuesBeyondTheirColumnsNeverMoveTheLaterColumns) {
+    // What a receiver answering 0xFF to every read gives, and other values
+    // no column can hold.
+    const struct {
+        MemoryChannel channel;
+        const char* line;
+    } cases[] = {
+        {{32767.99, 15, 15, 255, 255, 15}, "007 0 0 255 255 1 32767.990"},
+        {{1e6, 8, 7, 256, 300, -1}, "007 0 0 255 255 1 00000.000"},
+        {{-5, -1, -1, -3, -200, 0}, "007 0 0 000 000 0 00000.000"},
+        {{std::nan(""), 7, 6, 0, 0, 1}, "007 7 6 000 000 1 00000.000"},
+        {{99999.9994, 1, 1, 1, 1, 0}, "007 1 1 001 001 0 99999.999"},
+    };
+    for (const auto& c : cases) {
+        const QString line = MemoryFileLine(7, c.channel);
+        EXPECT_EQ(line, QString(c.line));
+        EXPECT_EQ(line.size(), 27);
+        // It reads back as the values the file holds.
+        EXPECT_EQ(MemoryFileLine(7, ParseMemoryFileLine(line)), line);
+        const MemoryChannel held = FileFieldsOf(c.channel);
+        EXPECT_EQ(FileFieldsOf(held), held) << c.line;
+    }
 }
 
 TEST_F(MemoryFiles, SavingWritesEmptyChannelsAtTheTopFrequencyAndAsksBeforeReplacing) {

@@ -4,6 +4,7 @@
 
 #include "common/text_file.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -292,4 +293,55 @@ TEST(LoadOwnList, AllRowsNoQuestion) {
     EXPECT_TRUE(p.prompts.isEmpty());
     EXPECT_EQ(cells(rows->at(0))[13], "2320");
     EXPECT_EQ(cells(rows->at(1))[4], "     ");
+}
+
+TEST(LoadLists, AUtf8FileWithItsMarkIsReadInCharactersWithoutTheMark) {
+    // The same list saved in the code page and by an editor as UTF-8 with
+    // the byte-order mark gives the same rows; without the mark, UTF-8 bytes
+    // are single-byte characters as always.
+    const QString station = QString::fromUtf8("R\xC3\xA9union 1\xC3\xA8re");
+    const QStringList own{ownLine(station, "FRA", "AFR", "0400-0500", "RFI", "6175,7315"),
+                          ownLine("Second", "HOL", "EUR", "1200-1300", "RNW", "9895")};
+    const QStringList bdx{bdxLine(station, "x", "0000", "2400", "9400"), bdxLine("Other", "y", "1200", "1300", "6070")};
+    const struct {
+        const char* name;
+        QStringList lines;
+        bool bdxc;
+    } cases[] = {{"own", own, false}, {"bdxc", bdx, true}};
+    for (const auto& c : cases) {
+        ListFile f;
+        const auto plain = f.write("PLAIN.TXT", c.lines);
+        QByteArray utf8("\xEF\xBB\xBF");
+        for (const QString& l : c.lines) utf8 += l.toUtf8() + "\r\n";
+        QFile file(f.folder() + "MARKED.TXT");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(utf8);
+        file.close();
+        LoadRequest marked = plain;
+        marked.fileName = "MARKED.TXT";
+        auto load = [&](const LoadRequest& r) {
+            StationTable t;
+            ScriptedPrompter p;
+            p.answerInput(QString("all"));
+            const auto rows = c.bdxc ? LoadBdxcList(r, t, p) : LoadOwnList(r, t, p);
+            return std::make_pair(rows.value_or(QStringList{"<none>"}), t.records);
+        };
+        const auto a = load(plain);
+        const auto b = load(marked);
+        EXPECT_EQ(a.first, b.first) << c.name;
+        EXPECT_EQ(a.second, b.second) << c.name;
+        ASSERT_FALSE(b.second.empty()) << c.name;
+        EXPECT_TRUE(b.second[0].startsWith(station)) << c.name;
+    }
+    // A mark-less UTF-8 file stays single-byte.
+    ListFile f;
+    auto req = f.write("RAW.TXT", {});
+    QFile raw(f.folder() + "RAW.TXT");
+    ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
+    raw.write(own[0].toUtf8() + "\r\n");
+    raw.close();
+    StationTable t;
+    ScriptedPrompter p;
+    ASSERT_TRUE(LoadOwnList(req, t, p));
+    EXPECT_TRUE(t.records[0].startsWith(QString::fromLatin1("R\xC3\xA9union")));
 }
