@@ -107,10 +107,12 @@ PropagatWindow::PropagatWindow(AppContext& ctx, QWidget* mainWindow)
         legends_[size_t(i)] = makeLabel(this, QStringLiteral("lbl_fn%1").arg(i),
                                         QRect(372 + 46 * (i / 2), ButtonTop + 18 * (i % 2), 44, 18));
 
-    // The window's notice, above the panels: a receiver that stopped
-    // answering while the monitor runs.
-    notice_ = makeLabel(this, QStringLiteral("lbl_notice"), QRect(20, 4, 620, 36));
+    // The window's notice, above the panels and left of Export: a receiver
+    // that stopped answering while the monitor runs.
+    notice_ = makeLabel(this, QStringLiteral("lbl_notice"), QRect(20, 4, WindowWidth - 72 - 28, 38));
     notice_->setAlignment(Qt::AlignCenter);
+    notice_->setFont(canvas_->font());
+    notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setTextColour(notice_, Yellow);
 
     const int bottom = 496;
