@@ -8,6 +8,8 @@ commands::CommandTable cliCommandTable() {
     commands::CommandTable t;
     commands::addReceiverCommands(t);
     addStationCommands(t);
+    addScheduleCommands(t);
+    addLogbookCommands(t);
     addSpectrumCommands(t);
     addTrackingCommands(t);
     addMemoryCommands(t);

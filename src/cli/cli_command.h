@@ -17,6 +17,8 @@ void addTrackingCommands(commands::CommandTable& table);
 void addMemoryCommands(commands::CommandTable& table);
 void addTimersCommands(commands::CommandTable& table);
 void addServeCommands(commands::CommandTable& table);
+void addScheduleCommands(commands::CommandTable& table);
+void addLogbookCommands(commands::CommandTable& table);
 
 // The whole table of lumivale-ctl: the receiver commands and the above.
 commands::CommandTable cliCommandTable();

@@ -6,9 +6,12 @@
 #include "common/prompter.h"
 #include "common/text_file.h"
 #include "link/receiver.h"
+#include "spectrum/spectrum_export.h"
 #include "spectrum/spectrum_file.h"
+#include "spectrum/spectrum_picture.h"
 #include "spectrum/sweep.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <cmath>
 
@@ -64,9 +67,46 @@ void runScan(CommandContext& ctx, const Args& a, Reply& reply) {
         throw CommandFailed{QStringLiteral("the spectrum file ") + file + QStringLiteral(" was not written")};
 }
 
+// A spectrum file as the spectrum window's Export writes it: the picture
+// of the plot, or the measured points.
+void runSpectrumExport(CommandContext& ctx, const Args& a, Reply& reply) {
+    const bool picture = a.has("--png");
+    const QString in = a.text("FILE"), out = a.text(picture ? "--png" : "--csv");
+    refuseToReplace(out, a.has("--replace"), ctx.prompter, QStringLiteral("the export"));
+    const spectrum::SpectrumFileRead read = spectrum::readSpectrumFile(in);
+    if (!read.ok) throw CommandFailed{read.error};
+    if (!read.data.problem.isEmpty())
+        ctx.prompter.tell(in, spectrum::incompleteFileMessage(QFileInfo(in).fileName(), read.data.problem),
+                          PromptIcon::Warning);
+    QByteArray bytes;
+    if (picture) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        spectrum::spectrumFilePicture(read.data, QFileInfo(in).fileName()).save(&buffer, "PNG");
+    } else {
+        bytes = spectrum::pointsCsv(read.data);
+    }
+    QString error;
+    if (!textfile::writeBytes(out, bytes, &error)) throw CommandFailed{error};
+    reply.add(Record{QStringLiteral("%1 written").arg(out), QJsonObject{{"file", out}}});
+}
+
 }  // namespace
 
 void addSpectrumCommands(CommandTable& t) {
+    {
+        Command c{"spectrum-export", "write a spectrum file's plot as a PNG picture (--png OUT) "
+                                     "or its points as CSV (--csv OUT)"};
+        c.args = {textArg("FILE"), flagWithValue(QStringLiteral("--png"), textArg("OUT")),
+                  flagWithValue(QStringLiteral("--csv"), textArg("OUT")), flagArg(QStringLiteral("--replace"))};
+        c.validate = [](const Args& a) {
+            if (a.has("--png") == a.has("--csv"))
+                throw UsageError{QStringLiteral("spectrum-export takes one of --png OUT and --csv OUT")};
+        };
+        c.usesReceiver = false;
+        c.run = runSpectrumExport;
+        t.add(std::move(c));
+    }
     Command c{"scan",
               "sweep LOW to HIGH kHz in STEP kHz steps (DELAY s per step, 0.5 to 5, default 1), "
               "print each point and write a spectrum file"};
@@ -81,3 +121,4 @@ void addSpectrumCommands(CommandTable& t) {
     c.run = runScan;
     t.add(std::move(c));
 }
+

@@ -4,16 +4,37 @@
 #include "common/clock.h"
 #include "link/connection.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The pictures spectrum-export draws need the fonts of a GUI application;
+// every other command runs as a plain core application.
+bool drawsPictures(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "spectrum-export") == 0) return true;
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (drawsPictures(argc, argv)) {
+        // No window ever shows: the offscreen platform needs no display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVALE_VERSION));
     QTextStream out(stdout);
     QTextStream err(stderr);
     SystemClock clock;
     cli::Environment env{openConnection, &clock, QStringLiteral(LUMIVALE_VERSION)};
-    return cli::run(app.arguments().mid(1), out, err, env);
+    return cli::run(QCoreApplication::arguments().mid(1), out, err, env);
 }

@@ -41,8 +41,8 @@ QColor rgb(quint32 v) { return QColor(int((v >> 16) & 0xFF), int((v >> 8) & 0xFF
 
 }  // namespace
 
-QColor SpectrumWindow::backgroundColour() { return QColor(16, 24, 40); }
-QColor SpectrumWindow::foregroundColour() { return QColor(170, 230, 170); }
+QColor SpectrumWindow::backgroundColour() { return rgb(PlotBackground); }
+QColor SpectrumWindow::foregroundColour() { return rgb(PlotForeground); }
 QColor SpectrumWindow::markerColour() { return QColor(255, 140, 0); }
 
 SpectrumWindow::Running::Running(SpectrumWindow* w) : w_(w) { ++w->running_; }
@@ -71,17 +71,18 @@ SpectrumWindow::SpectrumWindow(AppContext& ctx, QWidget* mainWindow)
     pal.setColor(QPalette::WindowText, foregroundColour());
     setPalette(pal);
 
-    lblTida_ = makeLabel(this, "lbl_tida", QRect(70, 8, 300, 20), Qt::AlignLeft);
-    lblFst_ = makeLabel(this, "lbl_fst", QRect(400, 8, 170, 20), Qt::AlignRight, QStringLiteral("Step:   kHz"));
+    const auto box = [](LabelBox b, int dy = 0) { return QRect(b.x, b.y + dy, b.w, b.h); };
+    lblTida_ = makeLabel(this, "lbl_tida", box(TidaBox), Qt::AlignLeft);
+    lblFst_ = makeLabel(this, "lbl_fst", box(FstBox), Qt::AlignRight, QStringLiteral("Step:   kHz"));
     for (int i = 0; i < 4; ++i)
-        legends_[size_t(i)] = makeLabel(this, QStringLiteral("lbl_fn%1").arg(i), QRect(70, 32 + 22 * i, 500, 20),
+        legends_[size_t(i)] = makeLabel(this, QStringLiteral("lbl_fn%1").arg(i), box(LegendBox, LegendPitch * i),
                                         Qt::AlignLeft);
     // Under the plot: the marker strip (413-423), the axis labels drawn at
     // 425, then the limits and frequencies, the progress bar and the notice.
-    lblFlo_ = makeLabel(this, "lbl_flo", QRect(20, 444, 120, 20), Qt::AlignLeft);
-    lblFre_ = makeLabel(this, "lbl_fre", QRect(220, 444, 200, 20), Qt::AlignHCenter);
+    lblFlo_ = makeLabel(this, "lbl_flo", box(FloBox), Qt::AlignLeft);
+    lblFre_ = makeLabel(this, "lbl_fre", box(FreBox), Qt::AlignHCenter);
     lblFre1_ = makeLabel(this, "lbl_fre1", QRect(220, 464, 200, 20), Qt::AlignHCenter);
-    lblFhi_ = makeLabel(this, "lbl_fhi", QRect(500, 444, 120, 20), Qt::AlignRight);
+    lblFhi_ = makeLabel(this, "lbl_fhi", box(FhiBox), Qt::AlignRight);
     progress_ = makeProgressBar(this);
     progress_->setGeometry(440, 467, 130, 14);
     notice_ = makeLabel(this, "lbl_notice", QRect(20, 484, 600, 32), Qt::AlignHCenter);
@@ -150,7 +151,7 @@ void SpectrumWindow::drawFrame() {
 
 void SpectrumWindow::drawAxisLabels() {
     // The strip under the marker strip, cleared and labelled afresh.
-    constexpr int top = 425, bottom = 440;
+    constexpr int top = AxisLabelTop, bottom = AxisLabelBottom;
     canvas_->fill(0, top, Width - 1, bottom, backgroundColour());
     const QFontMetrics metrics(canvas_->font());
     const auto labels = frequencyTickLabels(s_.LowerLimit, s_.UpperLimit,
@@ -334,7 +335,7 @@ void SpectrumWindow::exportFile(bool picture) {
             if (!self) return;
             // The plot with its labels, above the button row.
             const QByteArray bytes =
-                picture ? windowPicture(self, {QRect(0, 0, Width, Height - 36)}, {self->export_, self->progress_})
+                picture ? windowPicture(self, {QRect(0, 0, PictureWidth, PictureHeight)}, {self->export_, self->progress_})
                         : pointsCsv(self->s_);
             ExportToFile(folder, name, bytes, self->ctx_.prompter,
                          (picture ? QStringLiteral("The spectrum plot is exported to the file ")

@@ -123,6 +123,26 @@ const std::array<ScaleText, 6>& scaleTexts();
 // as 0xRRGGBB.
 quint32 overlayColour(int slot);
 
+// The window's background and its frame, scale and bar colour, 0xRRGGBB.
+constexpr quint32 PlotBackground = 0x101828;
+constexpr quint32 PlotForeground = 0xAAE6AA;
+
+// Where the window's labels stand: left, top, width, height.
+struct LabelBox {
+    int x, y, w, h;
+};
+constexpr LabelBox TidaBox{70, 8, 300, 20};     // lbl_tida, left-aligned
+constexpr LabelBox FstBox{400, 8, 170, 20};     // lbl_fst, right-aligned
+constexpr LabelBox FloBox{20, 444, 120, 20};    // lbl_flo, left-aligned
+constexpr LabelBox FhiBox{500, 444, 120, 20};   // lbl_fhi, right-aligned
+constexpr LabelBox FreBox{220, 444, 200, 20};   // lbl_fre, centred
+constexpr LabelBox LegendBox{70, 32, 500, 20};  // lbl_fn(i) at y + 22 i, left-aligned
+constexpr int LegendPitch = 22;
+// The kHz labels under the bottom ticks: the strip they are drawn in.
+constexpr int AxisLabelTop = 425, AxisLabelBottom = 440;
+// The picture of the plot: the window above its button row.
+constexpr int PictureWidth = 640, PictureHeight = 514;
+
 // ---- button states -------------------------------------------------------
 
 enum class Button { Start, Cls, Stop, Continue, TuneRx, SaveAs, Load, RxCtrl, Exit };

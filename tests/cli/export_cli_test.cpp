@@ -1,0 +1,152 @@
+// lumivale-ctl eibi, log-export and spectrum-export: the real program on
+// real files writes what the windows show and export.
+#include "logbook/log_export.h"
+#include "logbook/log_file.h"
+#include "schedules/eibi_schedule.h"
+#include "spectrum/spectrum_export.h"
+#include "spectrum/spectrum_file.h"
+
+#include "common/text_file.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CtlRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+CtlRun ctl(const QStringList& args) {
+    QProcess p;
+    p.start(qEnvironmentVariable("LUMIVALE_BIN_DIR") + "/lumivale-ctl", args);
+    CtlRun r;
+    if (!p.waitForFinished(30000)) return r;
+    r.exitCode = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+#define NEED_CTL() \
+    if (qEnvironmentVariableIsEmpty("LUMIVALE_BIN_DIR")) GTEST_SKIP() << "LUMIVALE_BIN_DIR not set"
+
+}  // namespace
+
+TEST(EibiCli, PrintsTheEntriesOnTheAirAtATimeDateAndRange) {
+    NEED_CTL();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sked-b26.csv");
+    ASSERT_TRUE(textfile::writeLines(path, {"kHz;Time(UTC);Days;ITU;Station;Lng;Target;Remarks;P;Start;Stop",
+                                            "5975;0000-2400;;G;BBC;E;Eu;Woofferton;1;;",
+                                            "6005;1200-1300;Mo-Fr;D;Radio Ost;G;WEu;;1;;",
+                                            "9410;2300-0100;Sa;G;Night Radio;E;Eu;;1;;",
+                                            "broken", "15400;1200-1300;irr;ASC;Sports;E;Af;;1;;"}));
+    const auto lineOf = [&](int i) {
+        return schedules::entryLine(schedules::readEibiFile(path).schedule.entries[size_t(i)]) + "\n";
+    };
+    const CtlRun monday = ctl({"eibi", path, "--at", "1230", "--date", "2026-12-21"});
+    EXPECT_EQ(monday.exitCode, 0) << monday.err.toStdString();
+    EXPECT_EQ(monday.out, lineOf(0) + lineOf(1));
+    EXPECT_TRUE(monday.err.contains("1 line could not be read and was skipped")) << monday.err.toStdString();
+    // Early on Sunday the Saturday night broadcast is still on.
+    EXPECT_EQ(ctl({"eibi", path, "--at", "0030", "--date", "2026-12-27"}).out, lineOf(0) + lineOf(2));
+    // Without --at: every entry, irregular ones too, within the range.
+    EXPECT_EQ(ctl({"eibi", path, "--khz", "6000-16000"}).out, lineOf(1) + lineOf(2) + lineOf(3));
+
+    const struct {
+        QStringList args;
+        int exitCode;
+    } refused[] = {
+        {{"eibi", path, "--at", "2400"}, 2},
+        {{"eibi", path, "--at", "930"}, 2},
+        {{"eibi", path, "--date", "2026-02-30"}, 2},
+        {{"eibi", path, "--khz", "7000-6000"}, 2},
+        {{"eibi", dir.filePath("missing.csv")}, 1},
+    };
+    for (const auto& r : refused) {
+        const CtlRun run = ctl(r.args);
+        EXPECT_EQ(run.exitCode, r.exitCode) << r.args.join(' ').toStdString() << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+TEST(LogExportCli, WritesWhatTheLogWindowExportsAndRefusesToReplace) {
+    NEED_CTL();
+    QTemporaryDir dir;
+    const QString log = dir.filePath("LOG_A.TXT");
+    logbook::LogRecord r;
+    r[logbook::FDate] = "20261221";
+    r[logbook::FFrequency] = "09410";
+    r[logbook::FOrganisation] = QString::fromUtf8("Radio Grünau");
+    r[logbook::FRemarks] = "fine, \"clear\"";
+    ASSERT_TRUE(logbook::writeLogFile(log, {r, r}));
+    const auto records = logbook::readLogFile(log, 10).records;
+
+    const QString adi = dir.filePath("out.adi"), csv = dir.filePath("out.csv");
+    const CtlRun a = ctl({"log-export", log, "--format", "adif", adi});
+    ASSERT_EQ(a.exitCode, 0) << a.err.toStdString();
+    const QByteArray adiBytes = bytesOf(adi);
+    // The same file but for the moment it was made.
+    const qsizetype eoh = adiBytes.indexOf("<EOH>");
+    const QByteArray expected = logbook::adifText(records, QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(adiBytes.mid(eoh), expected.mid(expected.indexOf("<EOH>")));
+    EXPECT_TRUE(adiBytes.contains("<CALL:12>Radio Grunau"));
+
+    ASSERT_EQ(ctl({"log-export", log, "--format", "CSV", csv}).exitCode, 0);
+    EXPECT_EQ(bytesOf(csv), logbook::csvText(records));
+
+    // An existing file stays without --replace.
+    ASSERT_TRUE(textfile::writeLines(csv, {"old"}));
+    const CtlRun again = ctl({"log-export", log, "--format", "csv", csv});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(bytesOf(csv), "old\r\n");
+    EXPECT_EQ(ctl({"log-export", log, "--format", "csv", csv, "--replace"}).exitCode, 0);
+    EXPECT_EQ(bytesOf(csv), logbook::csvText(records));
+
+    EXPECT_EQ(ctl({"log-export", log, adi}).exitCode, 2);
+    EXPECT_EQ(ctl({"log-export", log, "--format", "xml", adi}).exitCode, 2);
+}
+
+TEST(SpectrumExportCli, ThePointsAndAPictureOfTheFile) {
+    NEED_CTL();
+    QTemporaryDir dir;
+    const QString san = dir.filePath("SAN_TEST.TXT");
+    spectrum::SweepState s;
+    s.LowerLimit = 5900;
+    s.UpperLimit = 6000;
+    s.StepSize = 50;
+    s.PointCount = 3;
+    s.Levels[0] = 1.5f;
+    s.Levels[1] = 20.0f;
+    s.Levels[2] = 9.0f;
+    ASSERT_TRUE(textfile::writeLines(san, spectrum::spectrumFileLines("21 Dec 2026  12:00 UTC", s)));
+
+    const QString csv = dir.filePath("out.csv"), png = dir.filePath("out.png");
+    ASSERT_EQ(ctl({"spectrum-export", san, "--csv", csv}).exitCode, 0);
+    EXPECT_EQ(bytesOf(csv), "kHz,S-units\r\n5900,1.5\r\n5950,20.0\r\n6000,9.0\r\n");
+
+    const CtlRun p = ctl({"spectrum-export", san, "--png", png});
+    ASSERT_EQ(p.exitCode, 0) << p.err.toStdString();
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(spectrum::PictureWidth, spectrum::PictureHeight));
+    const QColor curve(QRgb(spectrum::overlayColour(1)));
+    const QColor frame(QRgb(spectrum::PlotForeground));
+    EXPECT_EQ(image.pixelColor(69, 300), frame);   // the left axis
+    EXPECT_EQ(image.pixelColor(320, 160), curve);  // the peak of 20 S-units at 5950 kHz
+    EXPECT_EQ(image.pixelColor(570, 292), curve);  // the last point, S9 at 6000 kHz
+
+    EXPECT_EQ(ctl({"spectrum-export", san}).exitCode, 2);
+    EXPECT_EQ(ctl({"spectrum-export", san, "--png", png, "--csv", csv}).exitCode, 2);
+    EXPECT_EQ(ctl({"spectrum-export", san, "--png", png}).exitCode, 1);  // it exists
+}
