@@ -68,40 +68,44 @@ void runScan(CommandContext& ctx, const Args& a, Reply& reply) {
 }
 
 // A spectrum file as the spectrum window's Export writes it: the picture
-// of the plot, or the measured points.
+// of the plot, the measured points, or both.
 void runSpectrumExport(CommandContext& ctx, const Args& a, Reply& reply) {
-    const bool picture = a.has("--png");
-    const QString in = a.text("FILE"), out = a.text(picture ? "--png" : "--csv");
-    refuseToReplace(out, a.has("--replace"), ctx.prompter, QStringLiteral("the export"));
+    const QString in = a.text("FILE");
+    for (const char* flag : {"--png", "--csv"})
+        if (a.has(flag)) refuseToReplace(a.text(flag), a.has("--replace"), ctx.prompter, QStringLiteral("the export"));
     const spectrum::SpectrumFileRead read = spectrum::readSpectrumFile(in);
     if (!read.ok) throw CommandFailed{read.error};
     if (!read.data.problem.isEmpty())
         ctx.prompter.tell(in, spectrum::incompleteFileMessage(QFileInfo(in).fileName(), read.data.problem),
                           PromptIcon::Warning);
-    QByteArray bytes;
-    if (picture) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        spectrum::spectrumFilePicture(read.data, QFileInfo(in).fileName()).save(&buffer, "PNG");
-    } else {
-        bytes = spectrum::pointsCsv(read.data);
+    for (const char* flag : {"--png", "--csv"}) {
+        if (!a.has(flag)) continue;
+        QByteArray bytes;
+        if (QLatin1String(flag) == QLatin1String("--png")) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            spectrum::spectrumFilePicture(read.data, QFileInfo(in).fileName()).save(&buffer, "PNG");
+        } else {
+            bytes = spectrum::pointsCsv(read.data);
+        }
+        const QString out = a.text(flag);
+        QString error;
+        if (!textfile::writeBytes(out, bytes, &error)) throw CommandFailed{error};
+        reply.add(Record{QStringLiteral("%1 written").arg(out), QJsonObject{{"file", out}}});
     }
-    QString error;
-    if (!textfile::writeBytes(out, bytes, &error)) throw CommandFailed{error};
-    reply.add(Record{QStringLiteral("%1 written").arg(out), QJsonObject{{"file", out}}});
 }
 
 }  // namespace
 
 void addSpectrumCommands(CommandTable& t) {
     {
-        Command c{"spectrum-export", "write a spectrum file's plot as a PNG picture (--png OUT) "
-                                     "or its points as CSV (--csv OUT)"};
+        Command c{"spectrum-export", "write a spectrum file's plot as a PNG picture (--png OUT), "
+                                     "its points as CSV (--csv OUT), or both"};
         c.args = {textArg("FILE"), flagWithValue(QStringLiteral("--png"), textArg("OUT")),
                   flagWithValue(QStringLiteral("--csv"), textArg("OUT")), flagArg(QStringLiteral("--replace"))};
         c.validate = [](const Args& a) {
-            if (a.has("--png") == a.has("--csv"))
-                throw UsageError{QStringLiteral("spectrum-export takes one of --png OUT and --csv OUT")};
+            if (!a.has("--png") && !a.has("--csv"))
+                throw UsageError{QStringLiteral("spectrum-export needs --png OUT or --csv OUT")};
         };
         c.usesReceiver = false;
         c.run = runSpectrumExport;

@@ -147,6 +147,12 @@ TEST(SpectrumExportCli, ThePointsAndAPictureOfTheFile) {
     EXPECT_EQ(image.pixelColor(570, 292), curve);  // the last point, S9 at 6000 kHz
 
     EXPECT_EQ(ctl({"spectrum-export", san}).exitCode, 2);
-    EXPECT_EQ(ctl({"spectrum-export", san, "--png", png, "--csv", csv}).exitCode, 2);
     EXPECT_EQ(ctl({"spectrum-export", san, "--png", png}).exitCode, 1);  // it exists
+    // Both at once; an existing one of them stops both before anything is written.
+    const QString png2 = dir.filePath("two.png"), csv2 = dir.filePath("two.csv");
+    EXPECT_EQ(ctl({"spectrum-export", san, "--png", png2, "--csv", csv}).exitCode, 1);
+    EXPECT_FALSE(QFile::exists(png2));
+    EXPECT_EQ(ctl({"spectrum-export", san, "--png", png2, "--csv", csv2}).exitCode, 0);
+    EXPECT_EQ(bytesOf(csv2), bytesOf(csv));
+    EXPECT_EQ(QImage(png2), image);
 }
