@@ -4,6 +4,7 @@
 
 #include "sim/pty_server.h"
 #include "sim/simulated_receiver.h"
+#include <memory>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -63,13 +64,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never answer."));
     const QCommandLineOption late(QStringLiteral("late"), QStringLiteral("Answer MS milliseconds late."),
                                   QStringLiteral("MS"));
+    const QCommandLineOption hold(QStringLiteral("hold"),
+                                  QStringLiteral("Hold every answer until a line \"release\" comes on standard input, "
+                                                 "then send them and print \"released N\"."));
     const QCommandLineOption dropEvery(QStringLiteral("drop-every"), QStringLiteral("Drop every N-th answer."),
                                        QStringLiteral("N"));
     const QCommandLineOption extra(QStringLiteral("extra-bytes"), QStringLiteral("Add a stray byte after each answer."));
     const QCommandLineOption hangup(QStringLiteral("hangup-after"),
                                     QStringLiteral("Close the device and exit after N received bytes."),
                                     QStringLiteral("N"));
-    parser.addOptions({link, log, byteTime, silent, late, dropEvery, extra, hangup});
+    parser.addOptions({link, log, byteTime, silent, late, hold, dropEvery, extra, hangup});
     // An unknown option or a missing value is a usage error like a bad
     // value (2); process() then handles --help and --help-all.
     if (!parser.parse(app.arguments())) return usageError(parser.errorText());
@@ -81,6 +85,7 @@ int main(int argc, char** argv) {
     opt.linkPath = parser.value(link);
     opt.logPath = parser.value(log);
     opt.silent = parser.isSet(silent);
+    opt.hold = parser.isSet(hold);
     opt.extraBytes = parser.isSet(extra);
     auto number = [&](const QCommandLineOption& o, double* out) {
         if (!parser.isSet(o)) return true;
@@ -124,6 +129,33 @@ int main(int argc, char** argv) {
     QSocketNotifier stop(signalPipe[1], QSocketNotifier::Read);
     QObject::connect(&stop, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
     QObject::connect(&server, &PtyServer::hungUp, &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+
+    // With --hold, the caller says on standard input when the held answers
+    // go out: a late answer then comes after the link has given up, decided
+    // by the caller and not by how fast the machine is.
+    std::unique_ptr<QSocketNotifier> control;
+    if (opt.hold) {
+        control = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+        QByteArray pending;
+        QObject::connect(control.get(), &QSocketNotifier::activated, &app, [&server, &control, pending]() mutable {
+            char buf[256];
+            const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (n <= 0) {
+                control->setEnabled(false);  // the caller went away; answers stay held
+                return;
+            }
+            pending.append(buf, n);
+            qsizetype end;
+            while ((end = pending.indexOf('\n')) >= 0) {
+                const QByteArray line = pending.left(end).trimmed();
+                pending.remove(0, end + 1);
+                if (line == "release") {
+                    std::printf("released %d\n", server.releaseHeld());
+                    std::fflush(stdout);
+                }
+            }
+        });
+    }
 
     const int rc = app.exec();
     server.close();

@@ -151,6 +151,11 @@ void PtyServer::answer(quint8 a) {
     if (opt_.silent) return;
     ++answers_;
     if (opt_.dropEvery > 0 && answers_ % opt_.dropEvery == 0) return;
+    if (opt_.hold) {
+        held_.append(char(a));
+        if (opt_.extraBytes) held_.append(char(kStrayByte));
+        return;
+    }
     const bool immediate = opt_.byteTimeMs <= 0.0 && opt_.lateMs <= 0.0 && output_.empty();
     if (immediate) {
         send(a);
@@ -168,6 +173,13 @@ void PtyServer::answer(quint8 a) {
         lastOutMs_ += opt_.byteTimeMs;
         output_.push_back({kStrayByte, lastOutMs_});
     }
+}
+
+int PtyServer::releaseHeld() {
+    const QByteArray bytes = held_;
+    held_.clear();
+    for (char c : bytes) send(quint8(c));
+    return int(bytes.size());
 }
 
 void PtyServer::send(quint8 b) {

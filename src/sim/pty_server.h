@@ -22,6 +22,7 @@ struct PtyOptions {
     double byteTimeMs = 0.0;   // wire time per byte; 8.33 is 1200 baud
     bool silent = false;       // never answer
     double lateMs = 0.0;       // answer this much later
+    bool hold = false;         // keep every answer until releaseHeld()
     int dropEvery = 0;         // lose every n-th answer (0: none)
     bool extraBytes = false;   // a stray byte after each answer
     qint64 hangupAfter = 0;    // close the pty after this many bytes (0: never)
@@ -43,6 +44,9 @@ public:
 
     QString slavePath() const { return slavePath_; }
     qint64 bytesReceived() const { return received_; }
+    // Sends the answers held back (hold): later than any time-out, at the
+    // moment the caller decides. Returns how many bytes went out.
+    int releaseHeld();
 
 signals:
     // The hang-up fault has closed the pty: the server is done.
@@ -76,6 +80,7 @@ private:
     QElapsedTimer clock_;
     std::deque<Pending> input_;
     std::deque<Pending> output_;
+    QByteArray held_;
     double lastInMs_ = 0.0;
     double lastOutMs_ = 0.0;
     double takingDueMs_ = -1.0;  // due time of the input byte being taken, -1 outside

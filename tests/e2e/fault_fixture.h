@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QFile>
 #include <QPointer>
 #include <QStringList>
@@ -20,7 +22,9 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace faults {
 
-// The link time-out of these tests; --late answers well after it.
+// The link time-out of these tests. The late receiver (--hold) answers
+// only when the test says so, after the operation has given up: no
+// outcome depends on how fast the machine is.
 constexpr int TimeoutMs = 300;
 
 struct Fault {
@@ -33,7 +37,7 @@ struct Fault {
 
 inline const Fault kFaults[] = {
     {"Silent", {"--silent"}, true},
-    {"Late", {"--late", "600"}, true},
+    {"Late", {"--hold"}, true},
     {"DropEvery", {"--drop-every", "3"}, true},
     {"ExtraBytes", {"--extra-bytes"}, false},
     // The count of received bytes is the test's own (see hangupAfter): the
@@ -95,10 +99,26 @@ protected:
         return r;
     }
     // A faulty receiver is reported once per operation, a working one not.
+    // The late receiver's answers then arrive, after the operation: the
+    // next one must not take them for its own.
     void expectToldOnce(int before = 0) const {
         const int reports = int(app().silentReports.size()) - before;
         if (GetParam().silences) EXPECT_EQ(reports, 1) << qPrintable(app().silentReports.join('\n'));
         else EXPECT_LE(reports, 1) << qPrintable(app().silentReports.join('\n'));
+        deliverLateAnswers();
+    }
+    // Releases what the late receiver held and waits until it is in the
+    // port, so it waits there when the next operation starts.
+    void deliverLateAnswers() const {
+        if (QByteArray(GetParam().name) != "Late") return;
+        const int n = app().simulator.release();
+        ASSERT_GE(n, 0) << "the simulator did not release its answers";
+        QDeadlineTimer deadline(10000);
+        while (app().port.bytesWaiting() < n && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(1);
+        }
+        EXPECT_GE(app().port.bytesWaiting(), n);
     }
 };
 

@@ -176,3 +176,24 @@ TEST(Ar7030Sim, RejectsBadOptionsWithAMessage) {
         EXPECT_TRUE(sim.readAllStandardError().startsWith("ar7030-sim: ")) << qPrintable(args.join(' '));
     }
 }
+
+TEST(Ar7030Sim, HeldAnswersGoOutOnlyWhenReleased) {
+    QProcess sim;
+    const QString device = startSim(sim, {QStringLiteral("--hold"), QStringLiteral("--extra-bytes")});
+    ASSERT_FALSE(device.isEmpty());
+    QSerialPort port;
+    ASSERT_TRUE(openPort(port, device)) << qPrintable(port.errorString());
+    port.write(bytes("50 31 4A 71 71"));
+    port.waitForBytesWritten(5000);
+    // The next command comes and goes: the held answers stay held.
+    exchange(port, bytes("71"), 0);
+    EXPECT_FALSE(port.waitForReadyRead(200));
+    EXPECT_EQ(port.bytesAvailable(), 0);
+    sim.write("release\n");
+    QDeadlineTimer deadline(10000);
+    while (!sim.canReadLine() && !deadline.hasExpired()) sim.waitForReadyRead(100);
+    EXPECT_EQ(sim.readLine().trimmed(), QByteArray("released 6"));
+    EXPECT_EQ(text(exchange(port, QByteArray(), 6)), "36 E5 14 E5 49 E5");
+    port.close();
+    stopSim(sim);
+}

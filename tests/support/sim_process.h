@@ -50,6 +50,16 @@ public:
     Simulator& operator=(const Simulator&) = delete;
 
     QString device() const { return device_; }
+    // With --hold: sends the answers held so far and returns their count
+    // (-1 when the simulator did not say).
+    int release() {
+        proc_.write("release\n");
+        QDeadlineTimer deadline(10000);
+        while (!proc_.canReadLine() && !deadline.hasExpired()) proc_.waitForReadyRead(100);
+        const QByteArray line = proc_.readLine().trimmed();
+        if (!line.startsWith("released ")) return -1;
+        return line.mid(9).toInt();
+    }
     bool running() const { return proc_.state() == QProcess::Running; }
 
 private:
