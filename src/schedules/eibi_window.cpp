@@ -90,6 +90,7 @@ EibiWindow::EibiWindow(AppContext& ctx, QWidget* parent)
         grid_->setColumnWidth(c, gridColumnWidth(grid_, chars[c] + 1));
 
     shown_ = named(new QLabel(this), "lbl_shown");
+    note_ = named(new QLabel(this), "lbl_note");
     auto* art = named(new QLabel(QStringLiteral("AR7030 Freq (kHz) :"), this), "lbl_art");
     arf_ = named(new QLabel(QStringLiteral("0.00"), this), "lbl_arf");
     arf_->setMinimumWidth(90);
@@ -123,6 +124,7 @@ EibiWindow::EibiWindow(AppContext& ctx, QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(filters);
     layout->addWidget(grid_, 1);
+    layout->addWidget(note_);
     layout->addLayout(bottom);
 
     // Every five seconds: a new minute shows within five seconds of its
@@ -246,13 +248,21 @@ void EibiWindow::pickRow(int row) {
     // for the receiver.
     DisableWhile noGrid(grid_), noLoad(load_), noExit(exit_);
     const double kHz = e->kHz;
+    const bool tunable = Receiver::InTunableRange(kHz);
     AppContext& ctx = ctx_;
-    guardReceiver(ctx.link, [&] {
-        if (Receiver::InTunableRange(kHz)) ctx.rx.TuneTo(kHz);
+    const GateOutcome outcome = guardReceiver(ctx.link, [&] {
+        if (tunable) ctx.rx.TuneTo(kHz);
         const QString text = numtext::frequencyText(ctx.rx.ReadFrequency());
         ctx.panel.setText(PanelControl::FreqA, text);
         if (self) arf_->setText(text);
     });
+    if (!self) return;
+    // Why the receiver is not on the entry's frequency, in this window.
+    if (outcome.status == GateOutcome::Silent) note_->setText(receiverSilentMessage());
+    else if (!outcome.ran()) note_->setText(outcome.notice);
+    else if (!tunable)
+        note_->setText(QStringLiteral("%1 kHz is outside the receiver's range (10 to 32016 kHz).").arg(e->kHzText));
+    else note_->clear();
 }
 
 void EibiWindow::showMainWindow() {

@@ -64,6 +64,7 @@ private:
     QLineEdit* kHzHigh_;
     QLineEdit* find_;
     QLabel* shown_;
+    QLabel* note_;  // lbl_note: why a pick did not tune
     QLabel* arf_;
     QPushButton* top_;
     QPushButton* exit_;

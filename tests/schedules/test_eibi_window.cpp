@@ -133,3 +133,20 @@ TEST(EibiWindow, AnUnreadableFileIsToldAndTheGridStays) {
     EXPECT_EQ(t.app.prompter.prompts.back().title, "EiBi schedule");
     EXPECT_EQ(t.shownKHz(), "5975 6005");
 }
+
+TEST(EibiWindowNotes, APickBeyondTheRangeOrWithASilentReceiverIsTold) {
+    EibiTest t;
+    t.load({Season[0], "35000;0000-2400;;X;Far Away;E;Eu;;1;;", "6005;0000-2400;;D;Near;G;Eu;;1;;"});
+    auto* note = t.child<QLabel>("lbl_note");
+    t.app.takeSent();
+    t.w->pickRow(0);
+    EXPECT_EQ(note->text(), "35000 kHz is outside the receiver's range (10 to 32016 kHz).");
+    TestApp ref;
+    ref.ctx.rx.ReadFrequency();
+    EXPECT_EQ(t.app.takeSent(), ref.takeSent());  // only the read-back
+    t.w->pickRow(1);
+    EXPECT_EQ(note->text(), "");
+    t.app.channel.setSilent(true);
+    t.w->pickRow(1);
+    EXPECT_EQ(note->text(), receiverSilentMessage());
+}
