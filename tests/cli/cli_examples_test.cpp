@@ -158,6 +158,8 @@ TEST_F(CtlExamples, EveryExampleRunsAsWrittenTwice) {
     add("README.md", readmeExamples(readSource("README.md")));
     add("docs/manual-en.html", htmlExamples(readSource("docs/manual-en.html")));
     add("docs/manual-nl.html", htmlExamples(readSource("docs/manual-nl.html")));
+    add("docs/other-programs.html", htmlExamples(readSource("docs/other-programs.html")));
+    add("docs/other-programs-nl.html", htmlExamples(readSource("docs/other-programs-nl.html")));
     add("docs/man/lumivale-ctl.1", manExamples(readSource("docs/man/lumivale-ctl.1")));
     add("--help", helpExamples(cli::helpText()));
     for (const Example& e : examples) {

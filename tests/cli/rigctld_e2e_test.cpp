@@ -2,6 +2,8 @@
 // over ar7030-sim on a pseudo-terminal: the whole path a logger takes.
 #include "cli/cli_e2e.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -130,5 +132,47 @@ TEST_F(RigctldE2e, SigtermEndsTheServerAndClosesItsPort) {
 }
 
 TEST_F(RigctldE2e, SigintEndsTheServerToo) { EXPECT_EQ(server->stop(SIGINT), 0); }
+
+// The rigctl lines of a page's <pre> blocks, as written.
+QStringList rigctlLinesOf(const QString& relative) {
+    QFile f(QStringLiteral(LUMIVALE_SOURCE_DIR) + u'/' + relative);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString html = QString::fromUtf8(f.readAll());
+    static const QRegularExpression pre(QStringLiteral("<pre>(.*?)</pre>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    QStringList found;
+    for (const auto& m : pre.globalMatch(html))
+        for (const QString& line : m.captured(1).split(u'\n'))
+            if (line.trimmed().startsWith(QLatin1String("rigctl "))) found << line.simplified();
+    return found;
+}
+
+// The lines the manuals give to try network control work as written, the
+// manuals' address standing for the server's, and both languages give the
+// same ones. rigctl ends with 0 after a refused command too (it prints
+// the error), and takes a mode name it does not know without a word, so
+// the end state is checked too: the pages say their lines tune 9410 kHz
+// in AM.
+TEST_F(RigctldE2e, TheManualsRigctlLinesWorkAsWritten) {
+    const QStringList en = rigctlLinesOf(QStringLiteral("docs/other-programs.html"));
+    const QStringList nl = rigctlLinesOf(QStringLiteral("docs/other-programs-nl.html"));
+    ASSERT_FALSE(en.isEmpty()) << "no rigctl line in docs/other-programs.html";
+    EXPECT_EQ(nl, en);
+    ASSERT_EQ(runRigctl(*server, {"F", "7100000", "M", "USB", "0"}).exitCode, 0);
+    for (const QString& line : en) {
+        QStringList words = line.split(u' ', Qt::SkipEmptyParts).mid(1);
+        const qsizetype at = words.indexOf(QStringLiteral("-r"));
+        ASSERT_TRUE(at >= 0 && at + 1 < words.size()) << qPrintable(line);
+        EXPECT_EQ(words[at + 1], "127.0.0.1:4532") << qPrintable(line);
+        words[at + 1] = server->address();
+        const e2e::Run r = e2e::runProgram(rigctl(), words);
+        EXPECT_EQ(r.exitCode, 0) << qPrintable(line) << "\n" << qPrintable(r.out + r.err);
+        EXPECT_FALSE((r.out + r.err).contains(QLatin1String("error"), Qt::CaseInsensitive))
+            << qPrintable(line) << "\n" << qPrintable(r.out + r.err);
+    }
+    const e2e::Run now = runRigctl(*server, {"f", "m"});
+    ASSERT_EQ(now.exitCode, 0) << qPrintable(now.err);
+    EXPECT_TRUE(now.out.startsWith(QLatin1String("9410000\nAM\n"))) << qPrintable(now.out);
+}
 
 }  // namespace

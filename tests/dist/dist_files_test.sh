@@ -52,7 +52,9 @@ case "$mode" in
              share/man/man1/lumivale.1 share/man/man1/lumivale-ctl.1 share/man/man1/ar7030-sim.1 \
              share/applications/lumivale.desktop share/metainfo/org.lumivale.lumivale.metainfo.xml \
              share/icons/hicolor/scalable/apps/lumivale.svg \
-             share/doc/lumivale/manual-en.html share/doc/lumivale/manual-nl.html share/doc/lumivale/LICENSE \
+             share/doc/lumivale/manual-en.html share/doc/lumivale/manual-nl.html \
+             share/doc/lumivale/other-programs.html share/doc/lumivale/other-programs-nl.html \
+             share/doc/lumivale/LICENSE \
              share/lumivale/sample/BDXC share/lumivale/sample/OWN share/lumivale/sample/LOG \
              share/lumivale/sample/ZU2DA share/lumivale/sample/MEM share/lumivale/sample/SAN \
              share/lumivale/sample/PAN; do
