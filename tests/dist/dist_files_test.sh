@@ -9,8 +9,9 @@
 #     VERSION, the program's own
 #   dist_files_test.sh install BUILD_DIR
 #     cmake --install --strip into a scratch prefix lays out what a
-#     distribution packages, with stripped programs; the installed tree
-#     passes appstreamcli validate-tree --pedantic when it is installed
+#     distribution packages, with stripped programs and no empty folder;
+#     the installed tree passes appstreamcli validate-tree --pedantic when
+#     appstreamcli is installed
 # Exits 77 (skipped) when the tool a check needs is not installed.
 set -uo pipefail
 
@@ -66,6 +67,8 @@ case "$mode" in
         fail "bin/$p is not stripped"
       fi
     done
+    empty=$(cd "$prefix" && find . -type d -empty)
+    [ -z "$empty" ] || fail "empty folders installed: $empty"
     # Nothing from the tests or the benchmarks goes with the programs.
     extra=$(cd "$prefix/bin" && ls | grep -vxE 'lumivale|lumivale-ctl|ar7030-sim')
     [ -z "$extra" ] || fail "more in bin/ than the three programs: $extra"
