@@ -78,11 +78,14 @@ GateOutcome ReceiverGate::runNow(const GateAction& action, const Work& work) {
     try {
         if (action.longOperation) {
             // Not held: each step of the operation holds the gate itself.
-            operations_.push_back(action.title);
+            if (action.exclusive) operations_.push_back(action.title);
             struct Leave {
                 std::deque<QString>& ops;
-                ~Leave() { ops.pop_back(); }
-            } leave{operations_};
+                bool pushed;
+                ~Leave() {
+                    if (pushed) ops.pop_back();
+                }
+            } leave{operations_, action.exclusive};
             work();
         } else {
             Hold hold(*this, action.title);

@@ -72,6 +72,10 @@ struct GateAction {
     // A long operation: running it counts as an operation under way, and
     // its work holds the gate only inside its steps (step()).
     bool longOperation = false;
+    // A long operation that others may work beside (the tracking window's
+    // Dial following the receiver's dial): commands run between its steps
+    // instead of being refused.
+    bool exclusive = true;
     // A waiting action whose owner is gone (its window destroyed) is
     // dropped instead of run.
     QPointer<QObject> owner;

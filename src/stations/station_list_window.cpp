@@ -1,5 +1,6 @@
 #include "stations/station_list_window.h"
 
+
 #include "context/context.h"
 #include "common/grid_widths.h"
 #include "common/numtext.h"
@@ -116,55 +117,66 @@ void StationListWindow::showFrequencyAtOpen() {
 
 void StationListWindow::pickCell(int row, int column) {
     if (picking_) return;
-    picking_ = true;
-    QPointer<StationListWindow> self(this);
-    struct Done {
-        QPointer<StationListWindow> w;
-        ~Done() {
-            if (w) w->picking_ = false;
-        }
-    } done{self};
-    // The grid and the buttons that would end or reload the window wait
-    // for the receiver; the caption timer keeps running.
-    DisableWhile noGrid(grid_), noLoad(load_), noExit(exit_);
-
     const QString cell = model_->cellText(row, column);
     // The code is taken from the picked row; the picked cell stays the
     // current one, so the grid does not scroll under the mouse.
     const QString code = model_->cellText(row, look_.settingsColumn);
     const bool tunes = column >= look_.tuneFirst && column <= look_.tuneLast;
+    QPointer<StationListWindow> self(this);
+    // command, one key per window: a pick made while the receiver is busy
+    // with a short action (a refresh, the Dial's read) runs after it, the
+    // latest pick winning; during a long operation (a sweep, Fetch All) it
+    // is refused, and the refusal is told in the list window.
+    GateAction pick = gate::command(QStringLiteral("Pick"), QStringLiteral("pick ") + look_.gridName);
+    pick.owner = this;
+    pick.tell = [self](const QString& text) {
+        if (self) self->note_->setText(text);
+    };
     // The window may go while the receiver is talked to: past the first
     // wait only the context (which outlives it) is used until self says the
     // window is still there.
     AppContext& ctx = ctx_;
-    bool tuned = false;
-    QString shown;
-    const GateOutcome outcome = guardReceiver(ctx.link, [&] {
-        if (tunes) {
-            const double kHz = numtext::leadingNumber(cell);
-            if (Receiver::InTunableRange(kHz)) {
-                ctx.rx.TuneTo(kHz);
-                tuned = true;
+    guardReceiver(ctx.link, pick, [self, &ctx, cell, code, tunes] {
+        if (!self || self->picking_) return;
+        self->picking_ = true;
+        struct Done {
+            QPointer<StationListWindow> w;
+            ~Done() {
+                if (w) w->picking_ = false;
             }
+        } done{self};
+        // The grid and the buttons that would end or reload the window wait
+        // for the receiver; the caption timer keeps running.
+        DisableWhile noGrid(self->grid_), noLoad(self->load_), noExit(self->exit_);
+        bool tuned = false;
+        QString shown;
+        try {
+            if (tunes) {
+                const double kHz = numtext::leadingNumber(cell);
+                if (Receiver::InTunableRange(kHz)) {
+                    ctx.rx.TuneTo(kHz);
+                    tuned = true;
+                }
+            }
+            shown = numtext::frequencyText(ctx.rx.ReadFrequency());
+            ctx.panel.setText(PanelControl::FreqA, shown);
+            if (!self) return;
+            self->arf_->setText(shown);
+            ctx.rx.ApplySettingsCode(code);
+        } catch (const ReceiverSilent&) {
+            // Told here too; the gate reports it as for every action.
+            if (self) self->note_->setText(receiverSilentMessage());
+            throw;
         }
-        shown = numtext::frequencyText(ctx.rx.ReadFrequency());
-        ctx.panel.setText(PanelControl::FreqA, shown);
         if (!self) return;
-        arf_->setText(shown);
-        ctx.rx.ApplySettingsCode(code);
+        if (!tuned) {
+            QString note = QStringLiteral("No frequency in this cell: the receiver stays on %1 kHz.").arg(shown.trimmed());
+            if (!code.trimmed().isEmpty()) note += QStringLiteral(" Settings %1 applied.").arg(code);
+            self->note_->setText(note);
+        } else {
+            self->note_->clear();
+        }
     });
-    if (!self) return;
-    if (outcome.status == GateOutcome::Silent) {
-        note_->setText(receiverSilentMessage());
-    } else if (!outcome.ran()) {
-        note_->setText(outcome.notice);
-    } else if (!tuned) {
-        QString note = QStringLiteral("No frequency in this cell: the receiver stays on %1 kHz.").arg(shown.trimmed());
-        if (!code.trimmed().isEmpty()) note += QStringLiteral(" Settings %1 applied.").arg(code);
-        note_->setText(note);
-    } else {
-        note_->clear();
-    }
 }
 
 void StationListWindow::captionTick() {

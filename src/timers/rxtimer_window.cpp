@@ -1,5 +1,7 @@
 #include "timers/rxtimer_window.h"
 
+#include "widgets/busy_notice.h"
+
 #include "context/context.h"
 #include "common/ui_guards.h"
 #include "timers/rx_clock.h"
@@ -267,7 +269,11 @@ void RxTimer::timerOn() {
     if (!p_.TimerOn(ctx_.clock.now(), ctx_.settings.LtUtc(), ctx_.prompter)) return;
     syncState();
     tmr_Test.start();
-    guardReceiver(ctx_.link, [&] { ctx_.rx.PowerOff(); });
+    // command: refused with a notice while a long operation runs.
+    GateAction off = gate::command(QStringLiteral("Timer On"), QStringLiteral("power"));
+    off.owner = this;
+    off.tell = busyNoticeIn(this);
+    guardReceiver(ctx_.link, off, [this] { ctx_.rx.PowerOff(); });
 }
 
 void RxTimer::timerOff() {
@@ -278,12 +284,23 @@ void RxTimer::timerOff() {
 
 void RxTimer::RunTick() {
     if (life_.closed()) return;
-    WindowLife::Scope scope(life_);
-    const TimerProgramming::TickHooks hooks{
-        [this] { return ctx_.clock.now(); }, [this] { return utcText_; }, [this] { return life_.closed(); },
-        [this] { syncState(); }};
-    guardReceiver(ctx_.link, [&] { p_.tick(ctx_.rx, ctx_.settings.LtUtc(), ctx_.prompter, hooks); });
-    syncState();
+    // deferred, key "timer tick": a tick that comes while the receiver is
+    // busy runs once it is free (between the steps of a long operation
+    // too), so a due event is not missed; ticks piling up meanwhile join.
+    // Its programming of an event is a long operation of its own: it holds
+    // the gate one step at a time and nothing while the receiver starts.
+    GateAction tick = gate::deferred(QStringLiteral("the timer run"), QStringLiteral("timer tick"));
+    tick.longOperation = true;
+    tick.owner = this;
+    guardReceiver(ctx_.link, tick, [this] {
+        if (life_.closed()) return;
+        WindowLife::Scope scope(life_);
+        const TimerProgramming::TickHooks hooks{
+            [this] { return ctx_.clock.now(); }, [this] { return utcText_; }, [this] { return life_.closed(); },
+            [this] { syncState(); }};
+        p_.tick(ctx_.rx, ctx_.settings.LtUtc(), ctx_.prompter, hooks);
+        syncState();
+    });
 }
 
 void RxTimer::closeEvent(QCloseEvent* e) {

@@ -214,21 +214,29 @@ QByteArray timerRegisterBytes(const TimerEvent& e, const QString& utcText) {
 void ProgramEvent(Receiver& rx, const TimerEvent& e, const std::function<QString()>& utcText,
                   const std::function<bool()>& stop) {
     auto stopped = [&] { return stop && stop(); };
-    rx.PowerOn();
-    // Six seconds for the receiver to start.
+    // Three steps through the receiver gate; the six seconds the receiver
+    // takes to start hold nothing.
+    ReceiverGate& gate = rx.link().gate();
+    gate.step([&] { rx.PowerOn(); });
     rx.link().Delay(6000);
     if (stopped()) return;
-    rx.SetFilter(e.Filter);
-    rx.SetMode(e.Mode);  // ends with a status refresh, which waits
+    gate.step([&] {
+        rx.SetFilter(e.Filter);
+        rx.SetMode(e.Mode);  // ends with a status refresh, which waits
+    });
     if (stopped()) return;
-    rx.SetRfGain(e.RfGain);
-    rx.SetAgcSpeed(e.Agc);
-    rx.SetPbs(float(e.Pbs * conv::ShiftStepKHz));
-    rx.TuneTo(frequencyKHz(e));
-    rx.RefreshStatus();
+    gate.step([&] {
+        rx.SetRfGain(e.RfGain);
+        rx.SetAgcSpeed(e.Agc);
+        rx.SetPbs(float(e.Pbs * conv::ShiftStepKHz));
+        rx.TuneTo(frequencyKHz(e));
+        rx.RefreshStatus();
+    });
     if (stopped()) return;
-    rx.link().send(timerRegisterBytes(e, utcText ? utcText() : QString()));
-    rx.PowerOff();
+    gate.step([&] {
+        rx.link().send(timerRegisterBytes(e, utcText ? utcText() : QString()));
+        rx.PowerOff();
+    });
 }
 
 void readReceiverSettings(Receiver& rx, TimerEvent& e) {

@@ -1,5 +1,7 @@
 #include "tracking/tracking_window.h"
 
+#include "widgets/busy_notice.h"
+
 #include "context/context.h"
 #include "common/numtext.h"
 #include "widgets/progress_bar.h"
@@ -407,10 +409,18 @@ void TrackingWindow::follow() {
         bool& f;
         ~Leave() { f = false; }
     } leave{following_};
-    const bool answered = guardReceiver(ctx_.link, [&] {
+    // A long operation beside which others work: each frequency read is one
+    // step, and a pick or a refresh asked for meanwhile runs between two.
+    GateAction dial = gate::longOperation(QStringLiteral("Dial"));
+    dial.exclusive = false;
+    dial.tell = busyNoticeIn(this);
+    ReceiverGate& gate = ctx_.link.gate();
+    const bool answered = gate.runOrRefuse(dial, [&] {
         while (!stopFollowing_ && !closed_) {
             const double before = ctx_.tracking.TrackingFrequency;
-            if (readFrequency() && !stopFollowing_ && !closed_ && ctx_.tracking.TrackingFrequency != before) {
+            bool read = false;
+            gate.step([&] { read = readFrequency(); });
+            if (read && !stopFollowing_ && !closed_ && ctx_.tracking.TrackingFrequency != before) {
                 showFrequencyText();
                 searchAndShow();
             }
