@@ -1,6 +1,5 @@
 #include "stations/station_list_window.h"
 
-
 #include "context/context.h"
 #include "common/grid_widths.h"
 #include "common/numtext.h"
