@@ -6,6 +6,8 @@
 
 #include "app/window_registry.h"
 #include "common/text_file.h"
+#include "support/event_script.h"
+#include "support/hex.h"
 
 #include <cmath>
 #include "spectrum/spectrum_window.h"
@@ -269,4 +271,29 @@ TEST_F(PropagatTest, ASilentReceiverIsToldInTheWindowAndLeavesAGap) {
     const QStringList lines = textfile::readLines(app.path("PAN", "pan_gap.txt")).lines;
     EXPECT_EQ(lines.mid(3), (QStringList{"12:01 088 088 088 088 088 088 088 088",
                                          "12:03 088 088 088 088 088 088 088 088"}));
+}
+
+TEST_F(PropagatTest, StartPressedAgainWhileTheFrequencyIsReadStartsOneMonitor) {
+    // The second press comes while the first one's frequency read waits:
+    // Start is disabled by then, so one monitor reads, not two over each
+    // other.
+    EventScript script(app.sim());
+    script.atRead(1, [this] {
+        EXPECT_FALSE(button(PropagatWindow::Button::Start)->isEnabled());
+        click(PropagatWindow::Button::Start);
+    });
+    int samples = 0;
+    onWait = [this, &samples] {
+        if (++samples == 3) click(PropagatWindow::Button::Stop);
+    };
+    signal.clearSent();
+    click(PropagatWindow::Button::Start);
+    const QString refresh =
+        "50 33 40 71 50 31 4A 71 71 71 50 3A 41 71 71 71 50 33 44 71 50 33 42 71 50 31 48 71 50 33 43 71 "
+        "50 32 4D 71 50 33 45 71 50 33 46 71 50 31 4D 71 32 41 71 31 4E 71 32 42 71";
+    QString expected = "50 31 4A 71 71 71 " + refresh;
+    for (int i = 0; i < 3; ++i) expected += " 50 33 4F 71 71";
+    EXPECT_EQ(testhex::text(signal.sent()), expected);
+    EXPECT_EQ(app.ctx.link.bytesOutsideGate(), 0);
+    EXPECT_TRUE(button(PropagatWindow::Button::Start)->isEnabled());
 }
