@@ -10,7 +10,8 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
           clang libclang-rt-dev
           man-db groff-base bsdextrautils      # the checks of the manual pages,
           desktop-file-utils appstream         # the desktop entry and the AppStream entry,
-          xvfb xauth x11vnc iproute2)          # the start without a display (and its tests)
+          xvfb xauth x11vnc iproute2           # the start without a display,
+          openssl xxd)                         # and its tests' VNC password check
 # --run (from run.sh) needs the same: xvfb, xauth and x11vnc give a machine
 # without a display its private screen.
 

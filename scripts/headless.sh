@@ -3,7 +3,8 @@
 # Starts the desktop program on a machine without a display: on a private
 # X server (Xvfb, with an access cookie of its own) whose screen is shared
 # over VNC on 127.0.0.1 only (x11vnc -localhost, port 5900 or the next free
-# one). It prints how to connect; the program ends when the viewer's
+# one), behind a password made for this run alone. It prints how to connect
+# and the password; the program ends when the viewer's
 # session is closed, on Ctrl+C or SIGTERM, and takes the X server with it.
 # Exits with the program's status when the program ends first, 0 when the
 # viewer's session is closed. RUN_SCREEN sets the size of the private
@@ -82,10 +83,18 @@ export DISPLAY=$display
 QT_QPA_PLATFORM=xcb setsid "$program" "$@" &
 program_pid=$!
 
+# The loopback address keeps other machines out, but not the other users of
+# this one: the viewer needs a password made for this run. VNC uses eight
+# characters of it; x11vnc reads the file and removes it (rm:).
+alphabet=abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789
+password=''
+for b in $(od -An -N8 -tu1 /dev/urandom); do password+=${alphabet:b % ${#alphabet}:1}; done
+(umask 077; printf '%s\n' "$password" >"$work/vncpass")
+
 # One viewer session (-once): when it is closed, x11vnc ends, and so does
 # the program.
-setsid x11vnc -display "$DISPLAY" -auth "$XAUTHORITY" -localhost -autoport 5900 -once -nopw \
-  -o "$work/x11vnc.log" >"$work/x11vnc.out" 2>/dev/null &
+setsid x11vnc -display "$DISPLAY" -auth "$XAUTHORITY" -localhost -autoport 5900 -once \
+  -passwdfile "rm:$work/vncpass" -o "$work/x11vnc.log" >"$work/x11vnc.out" 2>/dev/null &
 vnc_pid=$!
 port=''
 for _ in $(seq 100); do
@@ -105,6 +114,7 @@ No display here: Lumivale runs on a private screen, shared over VNC on
                          for example  vncviewer localhost::$port
   From another machine:  ssh -L $port:localhost:$port $(id -un)@$(hostname)
                          then a VNC viewer to localhost port $port there
+  VNC password:          $password   (for this run only)
 
 The program ends when the viewer's session is closed, or with Ctrl+C here.
 The command-line tool needs no display at all, for example:

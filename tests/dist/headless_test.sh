@@ -2,7 +2,8 @@
 # headless_test.sh HEADLESS_SCRIPT PROGRAM HOW
 # Starts PROGRAM --simulate through scripts/headless.sh, as run.sh does on
 # a machine without a display, and checks that its screen is served over
-# VNC on the loopback address only, with the RFB greeting, and that the run
+# VNC on the loopback address only, behind the run's password (a wrong one
+# is refused), and that the run
 # ends with nothing left behind when HOW happens:
 #   viewer   a viewer's session opens and is closed
 #   sigterm  the script is sent SIGTERM (as Ctrl+C is handled)
@@ -52,10 +53,43 @@ if command -v ss >/dev/null; then
   done <<<"$local_addresses"
 fi
 
+password=$(sed -n 's/^ *VNC password: *\([^ ]*\).*/\1/p' "$scratch/out")
+[ ${#password} -eq 8 ] || fail "no eight-character password is named: '$password'"
+
+# The VNC authentication answer: the challenge encrypted with DES (ECB), the
+# key being the password's eight bytes with the bits of each reversed.
+vnc_response() {
+  local key='' c b r i
+  for ((i = 0; i < 8; i++)); do
+    c=${2:i:1}
+    b=$(printf '%d' "'$c")
+    r=0
+    for ((k = 0; k < 8; k++)); do r=$(( (r << 1) | ((b >> k) & 1) )); done
+    key+=$(printf '%02x' "$r")
+  done
+  printf '%s' "$1" | xxd -r -p |
+    openssl enc -des-ecb -nopad -K "$key" -provider legacy -provider default | od -An -tx1 | tr -d ' \n'
+}
+
 case "$how" in
+  wrongpassword)
+    # A viewer with the wrong password gets nowhere and ends nothing.
+    exec 5<>"/dev/tcp/127.0.0.1/$port" || { fail "no connection to port $port"; exit 1; }
+    answer() { timeout 30 head -c "$1" <&5 | od -An -tx1 | tr -d ' \n'; }
+    answer 12 >/dev/null
+    printf 'RFB 003.008\n' >&5
+    answer 2 >/dev/null
+    printf '\002' >&5
+    challenge=$(answer 16)
+    vnc_response "$challenge" "wrongpwd" | xxd -r -p >&5
+    [ "$(answer 4)" = "00000001" ] || fail "a wrong password was not refused"
+    exec 5>&- 5<&-
+    alive "$run" || fail "a refused viewer ended the run"
+    kill -TERM "$run"
+    expected=143 ;;
   viewer)
-    # A whole viewer's handshake (RFB 3.8, no password): x11vnc counts a
-    # session only once its viewer is through.
+    # A whole viewer's handshake (RFB 3.8, VNC authentication): x11vnc
+    # counts a session only once its viewer is through.
     exec 5<>"/dev/tcp/127.0.0.1/$port" || { fail "no connection to port $port"; exit 1; }
     # Each answer comes whole and the server then waits for the viewer, so
     # head reads no further than the answer.
@@ -63,9 +97,11 @@ case "$how" in
     greeting=$(answer 12)
     [ "$greeting" = "$(printf 'RFB 003.008\n' | od -An -tx1 | tr -d ' \n')" ] || fail "no RFB 3.8 greeting: $greeting"
     printf 'RFB 003.008\n' >&5
-    [ "$(answer 2)" = "0101" ] || fail "the server does not offer the one security type None"
-    printf '\001' >&5
-    [ "$(answer 4)" = "00000000" ] || fail "the security handshake failed"
+    [ "$(answer 2)" = "0102" ] || fail "the server does not offer VNC authentication alone"
+    printf '\002' >&5
+    challenge=$(answer 16)
+    vnc_response "$challenge" "$password" | xxd -r -p >&5
+    [ "$(answer 4)" = "00000000" ] || fail "the password was refused"
     printf '\001' >&5  # ClientInit, shared
     server_init=$(answer 4)  # the screen's width and height
     [ "$server_init" = "050003c0" ] || fail "the screen is not 1280x960: $server_init"
