@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include "common/code_page_validator.h"
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,6 +25,9 @@ LogEditorDialog::LogEditorDialog(AppContext& ctx, QWidget* parent)
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txt_fld%1").arg(k));
         box->setMaxLength(fieldInfo(k).maxLength);
+        // The log file holds the code page only: other characters are
+        // refused as they are typed.
+        refuseOutsideCodePage(box);
         label->setBuddy(box);
         grid->addWidget(label, k, 0);
         grid->addWidget(box, k, 1);

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -213,6 +214,33 @@ TEST_F(LogWindowTest, AddingThroughTheEditorReformatsAndAddsARow) {
     click(w.get(), "cmd_add");
     EXPECT_EQ(app.ctx.log.LastLogIndex(), 3);
     EXPECT_FALSE(app.ctx.log.LogChanged);
+}
+
+TEST_F(LogWindowTest, TheEditorRefusesCharactersTheLogFileCannotHold) {
+    writeLog("LOG_A.TXT", three());
+    load("LOG_A.TXT");
+    onModal(&scope, [&](QWidget* d) {
+        auto* box = d->findChild<QLineEdit*>("txt_fld6");
+        // Typed one by one: the Cyrillic and the emoji are refused, the
+        // code page's own accents and euro sign are taken.
+        const QString typed = QString::fromUtf8("R\xC3\xA9union \xD0\x96\xE2\x82\xAC\xF0\x9F\x93\xBB!");
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            const qsizetype len = typed[i].isHighSurrogate() ? 2 : 1;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed.mid(i, len));
+            QApplication::sendEvent(box, &press);
+            i += len - 1;
+        }
+        EXPECT_EQ(box->text(), QString::fromUtf8("R\xC3\xA9union \xE2\x82\xAC!"));
+        // A paste of text with such a character is refused whole.
+        box->clear();
+        box->insert(QString::fromUtf8("ok \xE6\x97\xA5"));
+        EXPECT_EQ(box->text(), QString());
+        box->insert(QStringLiteral("Radio"));
+        click(d, "cmd_OK");
+    });
+    click(w.get(), "cmd_add");
+    ASSERT_EQ(app.ctx.log.LastLogIndex(), 3);
+    EXPECT_EQ(app.ctx.log.records[3][FOrganisation], "Radio");
 }
 
 TEST_F(LogWindowTest, AFullLogBookTakesNoMoreRecords) {
