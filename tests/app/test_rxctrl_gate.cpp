@@ -4,6 +4,9 @@
 // frequency boxes never show a typed text as if it were tuned.
 #include "app/panel_widgets.h"
 #include "app/rxctrl_window.h"
+#include "memory/memman_window.h"
+#include "timers/rxtimer_window.h"
+#include <QPushButton>
 #include "app_window_fixture.h"
 #include "common/numtext.h"
 #include "support/event_script.h"
@@ -177,6 +180,67 @@ TEST_F(RxCtrlGateTest, ACopyCutShortKeepsBoxB) {
     EXPECT_TRUE(child<SpinArrows>("spn_swap")->isEnabled());
     app.takeSent();
     expectPanelShowsTheReceiver();
+}
+
+}  // namespace
+
+namespace {
+
+// Memory Fetch All and a due timer event in one application: the event's
+// programming, ticked in the middle of a channel's reads, goes out whole
+// between two channels, and Fetch All's own bytes stay as they are alone.
+struct TickDuringFetch {
+    ShellApp app;
+    std::unique_ptr<MemManWindow> memman;
+    std::unique_ptr<RxTimer> timer;
+
+    TickDuringFetch() {
+        app.clock.set(QDateTime(QDate(2026, 12, 21), QTime(7, 0, 3)));
+        app.ctx.settings.Values[Settings::NoRxIndex] = 1.0f;
+        app.ctx.settings.Values[Settings::LtUtcIndex] = 1.0f;
+        timer = std::make_unique<RxTimer>(app.ctx);
+        timer->show();
+        timer->openWindow();
+        auto& s = timer->programming().Selection;
+        s.Day = 21, s.Month = 12, s.Year = 2026, s.Hour = 6, s.Minute = 30, s.Duration = 45;
+        press("cmd_FxCr10");
+        press("cmd_TimerOn");
+        app.clock.set(QDateTime(QDate(2026, 12, 21), QTime(7, 29, 3)));  // 06:29:03 UTC: due
+        timer->Clock1Tick();
+        memman = std::make_unique<MemManWindow>(app.ctx);
+        memman->show();
+        app.takeSent();
+    }
+    void press(const char* name) {
+        QTest::mouseClick(timer->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+    }
+    void fetch() { QTest::mouseClick(memman->findChild<QPushButton*>("cmd_Fetch"), Qt::LeftButton); }
+};
+
+TEST(GateWindows, ATimerTickDuringFetchAllProgramsTheEventBetweenTwoChannels) {
+    TickDuringFetch fetchOnly;
+    fetchOnly.fetch();
+    const QString fetchBytes = fetchOnly.app.takeSent();
+    TickDuringFetch tickOnly;
+    tickOnly.timer->RunTick();
+    const QString tickBytes = tickOnly.app.takeSent();
+    ASSERT_FALSE(tickBytes.isEmpty());
+
+    TickDuringFetch both;
+    EventScript script(both.app.sim());
+    script.atRead(40, [&] { both.timer->RunTick(); });
+    both.fetch();
+    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+    const QString sent = both.app.takeSent();
+    const qsizetype at = sent.indexOf(tickBytes);
+    ASSERT_GE(at, 0) << "the event's programming is not in one piece";
+    // In the middle of the fetch, not before or after it.
+    EXPECT_GT(at, 0);
+    EXPECT_LT(at + tickBytes.size(), sent.size());
+    QString rest = sent;
+    rest.remove(at, tickBytes.size() + 1);
+    EXPECT_EQ(rest, fetchBytes);
+    EXPECT_EQ(both.app.ctx.link.bytesOutsideGate(), 0);
 }
 
 }  // namespace
