@@ -58,7 +58,20 @@ LogEditorDialog::LogEditorDialog(AppContext& ctx, QWidget* parent)
 }
 
 void LogEditorDialog::setRecord(const LogRecord& r) {
-    for (int k = 0; k < FieldCount; ++k) boxes_[std::size_t(k)]->setText(r[k]);
+    // A field from a file carries the blanks of its column: shown without
+    // them, a full-length box still takes the listener's keys.
+    for (int k = 0; k < FieldCount; ++k) boxes_[std::size_t(k)]->setText(editorText(r[k]));
+}
+
+void LogEditorDialog::accept() {
+    if (const auto problem = typedRecordProblem(record())) {
+        ctx_.prompter.tell(windowTitle(), problem->message, PromptIcon::Warning);
+        QLineEdit* b = box(problem->field);
+        b->setFocus();
+        b->selectAll();
+        return;
+    }
+    QDialog::accept();
 }
 
 LogRecord LogEditorDialog::record() const {

@@ -25,6 +25,9 @@ public:
     QLineEdit* box(int k) const { return boxes_[std::size_t(k)]; }
 
     void GetCurrentSetting();
+    // "OK": a time or frequency the record cannot store is refused with a
+    // message naming its box, and the editor stays open on that box.
+    void accept() override;
 
 private:
     AppContext& ctx_;

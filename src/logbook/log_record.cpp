@@ -53,6 +53,44 @@ QString storedFrequency(const QString& typed) {
     return numtext::format(v, v == std::floor(v) ? u"00000" : u"00000.000");
 }
 
+bool isStorableTime(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return true;
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,4}$"));
+    if (!digits.match(t).hasMatch()) return false;
+    const int hhmm = t.toInt();
+    return hhmm <= 2359 && hhmm % 100 < 60;
+}
+
+bool isStorableFrequency(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return true;
+    static const QRegularExpression plain(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!plain.match(t).hasMatch()) return false;
+    // As stored: three decimals at most, so 99999.9996 would become 100000.000.
+    return std::round(numtext::leadingNumber(t) * 1000.0) <= 99999999.0;
+}
+
+std::optional<FieldProblem> typedRecordProblem(const LogRecord& typed) {
+    auto label = [](int k) { return QStringLiteral("\"") + QString::fromLatin1(fieldInfo(k).editorLabel) + u'"'; };
+    for (int k : {int(FStart), int(FEnd)})
+        if (!isStorableTime(typed[k]))
+            return FieldProblem{k, label(k) + QStringLiteral(": \"") + typed[k] +
+                                       QStringLiteral("\" is not a time.\nType hhmm from 0000 to 2359, minutes "
+                                                      "below 60, or leave the box empty.")};
+    if (!isStorableFrequency(typed[FFrequency]))
+        return FieldProblem{FFrequency, label(FFrequency) + QStringLiteral(": \"") + typed[FFrequency] +
+                                            QStringLiteral("\" is not a frequency.\nType kHz from 0 to 99999.999, "
+                                                           "digits with one point at most.")};
+    return std::nullopt;
+}
+
+QString editorText(const QString& field) {
+    qsizetype end = field.size();
+    while (end > 0 && field.at(end - 1) == u' ') --end;
+    return field.left(end);
+}
+
 LogRecord storedRecord(const LogRecord& typed) {
     LogRecord r = typed;
     r[FStart] = storedTime(r[FStart]);

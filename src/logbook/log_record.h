@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace logbook {
 
@@ -47,5 +48,23 @@ QString storedFrequency(const QString& typed);
 // The record as the editor stores it: fields 1, 2 and 3 reformatted, the
 // others as typed.
 LogRecord storedRecord(const LogRecord& typed);
+
+// What the editor takes in the time and frequency boxes (blanks around the
+// text allowed). A time: empty, or hhmm from 0 to 2359 with minutes below
+// 60, digits only. A frequency: empty (read as 0), or a plain decimal
+// number of digits and at most one point, from 0 to 99999.999.
+bool isStorableTime(const QString& typed);
+bool isStorableFrequency(const QString& typed);
+
+// The first field of a typed record the editor cannot store, with the
+// message that names it; nothing when the record can be stored.
+struct FieldProblem {
+    int field = -1;
+    QString message;
+};
+std::optional<FieldProblem> typedRecordProblem(const LogRecord& typed);
+
+// A field as the editor shows it: without the blanks a file pads it with.
+QString editorText(const QString& field);
 
 }  // namespace logbook

@@ -52,6 +52,43 @@ TEST(LogRecord, EditorReformatsTimesAndFrequencies) {
     EXPECT_EQ(r[FSinpo], "35433");  // as typed
 }
 
+TEST(LogRecord, EditorTakesOnlyTimesAndFrequenciesItCanStore) {
+    const struct {
+        const char* typed;
+        bool time, frequency;
+    } cases[] = {
+        {"", true, true},          {"0", true, true},          {"930", true, true},
+        {"0000", true, true},      {"2359", true, true},       {" 1200 ", true, true},
+        {"2360", false, true},     {"2400", false, true},      {"1275", false, true},
+        {"-7", false, false},      {"+5", false, false},       {"ab", false, false},
+        {"9h", false, false},      {"12.5", false, true},      {"12345", false, true},
+        {"6185.5", false, true},   {".5", false, true},        {"99999.999", false, true},
+        {"100000", false, false},  {"99999.9996", false, false}, {"1e400", false, false},
+        {"inf", false, false},     {"9410kHz", false, false},  {"1,5", false, false},
+        {"1.2.3", false, false},   {".", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isStorableTime(c.typed), c.time) << c.typed;
+        EXPECT_EQ(isStorableFrequency(c.typed), c.frequency) << c.typed;
+    }
+
+    // The first field that cannot be stored is named; an empty record passes.
+    EXPECT_FALSE(typedRecordProblem(LogRecord{}));
+    const auto late = typedRecordProblem(rec({{FStart, "930"}, {FEnd, "-7"}, {FFrequency, "1e400"}}));
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->field, FEnd);
+    EXPECT_TRUE(late->message.startsWith("\"End UTC (hhmm)\": \"-7\" is not a time.")) << late->message.toStdString();
+    const auto huge = typedRecordProblem(rec({{FStart, "930"}, {FFrequency, "1e400"}}));
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->field, FFrequency);
+    EXPECT_TRUE(huge->message.startsWith("\"frequency (kHz)\": \"1e400\" is not a frequency."));
+
+    // The editor shows a file's field without the blanks of its column.
+    EXPECT_EQ(editorText("BBC                 "), "BBC");
+    EXPECT_EQ(editorText("  two words  "), "  two words");
+    EXPECT_EQ(editorText("    "), "");
+}
+
 TEST(LogFile, LineLayoutKeepsEveryColumn) {
     // An all-empty record: the record number and 157 spaces.
     EXPECT_EQ(formatLogLine(0, LogRecord{}), "000" + QString(157, ' '));

@@ -284,7 +284,7 @@ TEST_F(LogWindowTest, ChangingAndDeletingARecord) {
     });
     click(w.get(), "cmd_chg");
     EXPECT_EQ(caption, "Change record 001");
-    EXPECT_EQ(shownFrequency, "15100    ");
+    EXPECT_EQ(shownFrequency, "15100");  // without the blanks of its column
     EXPECT_EQ(app.ctx.log.records[1][FFrequency], "09410");
     EXPECT_EQ(app.ctx.log.records[1][FEnd], "0005");
     EXPECT_EQ(row(2)[3], "09410");
@@ -588,4 +588,62 @@ TEST_F(LogWindowTest, EveryColumnShowsItsTextsWhole) {
     w->ApplyScreenFormat();
     w->FillLogGrid();
     EXPECT_EQ(cutCells(w->grid()), "");
+}
+
+TEST_F(LogWindowTest, ChangeRecordShowsFieldsWithoutTheirPaddingAndTakesKeysAtOnce) {
+    writeLog("LOG_A.TXT", three());
+    load("LOG_A.TXT");  // the fields come back padded to their columns
+    ASSERT_EQ(app.ctx.log.records[0][FOrganisation], "BBC" + QString(17, ' '));
+    select(1);
+    QString shown;
+    onModal(&scope, [&](QWidget* d) {
+        auto* org = d->findChild<QLineEdit*>("txt_fld6");
+        shown = org->text();
+        org->end(false);
+        QTest::keyClicks(org, " WS");
+        click(d, "cmd_OK");
+    });
+    click(w.get(), "cmd_chg");
+    EXPECT_EQ(shown, "BBC");
+    EXPECT_EQ(app.ctx.log.records[0][FOrganisation], "BBC WS");
+    EXPECT_EQ(app.ctx.log.records[0][FFrequency], "09410");
+}
+
+TEST_F(LogWindowTest, TheEditorRefusesATimeOrFrequencyItCannotStoreUntilItIsMended) {
+    writeLog("LOG_A.TXT", three());
+    load("LOG_A.TXT");
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* named;
+    } refused[] = {
+        {"txt_fld3", "1e400", "\"frequency (kHz)\": \"1e400\" is not a frequency."},
+        {"txt_fld1", "-7", "\"Start UTC (hhmm)\": \"-7\" is not a time."},
+        {"txt_fld2", "2460", "\"End UTC (hhmm)\": \"2460\" is not a time."},
+    };
+    for (const auto& c : refused) {
+        app.prompter.prompts.clear();
+        bool stillOpen = false, onTheBox = false;
+        onModal(&scope, [&](QWidget* d) {
+            d->findChild<QLineEdit*>("txt_fld0")->setText("20261223");
+            d->findChild<QLineEdit*>(c.box)->setText(c.typed);
+            click(d, "cmd_OK");
+            stillOpen = d->isVisible();
+            onTheBox = d->focusWidget() == d->findChild<QLineEdit*>(c.box);
+            // Mended: an empty box is stored (an empty time stays empty).
+            d->findChild<QLineEdit*>(c.box)->clear();
+            click(d, "cmd_OK");
+        });
+        click(w.get(), "cmd_add");
+        EXPECT_TRUE(stillOpen) << c.typed;
+        EXPECT_TRUE(onTheBox) << c.typed;
+        ASSERT_EQ(app.prompter.prompts.size(), 1) << c.typed;
+        EXPECT_TRUE(app.prompter.last().text.startsWith(c.named)) << app.prompter.last().text.toStdString();
+        const LogRecord& added = app.ctx.log.records.back();
+        EXPECT_EQ(added[FDate], "20261223");
+        EXPECT_EQ(added[FStart], "");
+        EXPECT_EQ(added[FEnd], "");
+        EXPECT_EQ(added[FFrequency], "00000");
+    }
+    EXPECT_EQ(app.ctx.log.LastLogIndex(), 5);
 }
