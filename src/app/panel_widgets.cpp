@@ -41,7 +41,10 @@ QString windowSheet() {
         "QLabel:disabled { color: #7d8790; }"
         "QPushButton { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #4a5058, stop:1 #343940);"
         "  color: #e6e9ec; border: 1px solid #15181b; border-radius: 4px; padding: 4px 16px; }"
-        "QPushButton:disabled { color: #5a6168; }"
+        // Disabled is plain: flat, without the raised key's gradient, so a
+        // button without a caption (the tracking window's page buttons)
+        // shows whether it can be pressed.
+        "QPushButton:disabled { background: #2a2f35; border: 1px solid #30363c; color: #5a6168; }"
         "QPushButton:hover { color: #ffd08a; }"
         "QPushButton:pressed { background: #ffb347; color: #0a120e; }"
         "QDialog QLineEdit { background: #0f1416; color: #ffd08a; border: 1px solid #4a525b;"

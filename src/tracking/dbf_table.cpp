@@ -196,6 +196,23 @@ std::optional<QString> DbfTable::text(int record, int field) const {
     return value;
 }
 
+std::optional<QString> DbfTable::storedText(int record, int field) const {
+    if (!isOpen() || record < 0 || record >= recordCount_ || field < 0 || field >= fields_.size())
+        return std::nullopt;
+    // The string reader of shapelib trims leading blanks too, so the field
+    // is cut from the record's own bytes.
+    const char* raw = DBFReadTuple(h_->dbf, record);
+    if (!raw) return std::nullopt;
+    const int offset = h_->dbf->panFieldOffset[field];
+    const int width = h_->dbf->panFieldSize[field];
+    if (offset < 0 || width <= 0 || offset + width > h_->dbf->nRecordLength) return std::nullopt;
+    QByteArray bytes(raw + offset, width);
+    if (const int nul = bytes.indexOf('\0'); nul >= 0) bytes.truncate(nul);
+    while (!bytes.isEmpty() && bytes.back() == ' ') bytes.chop(1);
+    if (bytes.trimmed().isEmpty()) return std::nullopt;
+    return textfile::decode(bytes);
+}
+
 std::optional<double> DbfTable::number(int record, int field) const {
     const auto t = text(record, field);
     if (!t) return std::nullopt;

@@ -56,6 +56,13 @@ public:
     // does not exist.
     std::optional<QString> text(int record, int field) const;
     std::optional<QString> text(int record, const QString& name) const { return text(record, fieldIndex(name)); }
+    // The value of a text field as the table holds it: leading blanks kept,
+    // only the trailing blanks that pad it to its width removed; nothing
+    // when missing or blank, or the field does not exist.
+    std::optional<QString> storedText(int record, int field) const;
+    std::optional<QString> storedText(int record, const QString& name) const {
+        return storedText(record, fieldIndex(name));
+    }
     // A numeric field's value (a text field's leading number); nothing
     // when missing.
     std::optional<double> number(int record, int field) const;

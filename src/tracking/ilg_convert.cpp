@@ -27,14 +27,17 @@ QString trackingOutputPath(const QString& dataFolder, const QString& table) {
 
 namespace {
 
+// Every text is taken as the table holds it, leading blanks included (they
+// place a latitude or a time in its column); only the blanks that pad the
+// dBASE field go.
 QString field(const DbfTable& t, int record, const char* name, int len) {
-    return textfile::padTo(t.text(record, QString::fromLatin1(name)).value_or(QString()), len);
+    return textfile::padTo(t.storedText(record, QString::fromLatin1(name)).value_or(QString()), len);
 }
 
 }  // namespace
 
 std::optional<QString> buildTrackingLine(const DbfTable& t, int record) {
-    const auto utc = t.text(record, QStringLiteral("UTC"));
+    const auto utc = t.storedText(record, QStringLiteral("UTC"));
     if (!utc || utc->isEmpty() || !(utc->at(0) >= u'0' && utc->at(0) <= u'9')) return std::nullopt;
     // The time is written as it stands, so only nine characters keep the layout.
     if (utc->size() != 9) return std::nullopt;
@@ -51,7 +54,7 @@ std::optional<QString> buildTrackingLine(const DbfTable& t, int record) {
     QString flags(9, u'0');
     for (int i = 0; i < 9; ++i) {
         const QString code = QString::fromLatin1(tables::TargetAreaCodes[i]);
-        if (t.text(record, code).value_or(QString()) == code) flags[i] = u'1';
+        if (t.storedText(record, code).value_or(QString()) == code) flags[i] = u'1';
     }
 
     QString line;

@@ -47,6 +47,24 @@ TEST(IlgConvert, LineLayoutCutsAndPadsEveryField) {
                          QString(5, ' ') + "5205N 00445E 000000000 HOL" + QString(9, ' '));
 }
 
+TEST(IlgConvert, TextsAreTakenAsTheTableHoldsThem) {
+    // A time that does not begin with a digit is skipped, also when only a
+    // blank stands before it.
+    EXPECT_FALSE(lineOf(ilgRecord(6175, " 0000-2400")));
+    // Leading blanks stay where the table has them: the latitude keeps its
+    // column, a station its indent; the blanks padding the fields go.
+    IlgFixtureRecord r = ilgRecord(6175, "0000-2400", "  Indented Station", "HOL");
+    r.text["LATI"] = " 130S";
+    r.text["LONGI"] = " 3610E";
+    const auto line = lineOf(r);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->size(), 112);
+    EXPECT_EQ(line->mid(19, 22), "  Indented Station" + QString(4, ' '));
+    EXPECT_EQ(line->mid(77, 5), " 130S");
+    EXPECT_EQ(line->mid(83, 6), " 3610E");
+    EXPECT_EQ(line->mid(100, 12), "HOL" + QString(9, ' '));
+}
+
 TEST(IlgConvert, TargetFlagsMarkOnlyAreasHoldingTheirOwnCode) {
     struct Case {
         std::map<QString, QString> areas;
