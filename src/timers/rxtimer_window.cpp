@@ -220,7 +220,7 @@ void RxTimer::syncState() {
 void RxTimer::spinPressed(SpinGroup group, int index, bool up) {
     Field f;
     if (!spinField(group, index, &f)) return;
-    spin(p_.Selection, f, up);
+    spin(p_.Selection, f, up, ctx_.clock.now().date().year());
     showSelection();
 }
 

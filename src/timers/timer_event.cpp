@@ -82,7 +82,7 @@ void setStartFromUtc(TimerEvent& e, const QDateTime& utc) {
     const QDate d = utc.date();
     e.Day = qint16(d.day());
     e.Month = qint16(d.month());
-    e.Year = qint16(d.year() < 1994 ? 1994 : d.year());
+    e.Year = qint16(d.year() < FirstYear ? FirstYear : d.year());
     e.Hour = qint16(utc.time().hour());
     e.Minute = qint16(utc.time().minute());
 }
@@ -125,7 +125,7 @@ EventTexts eventTexts(const TimerEvent& e, const IfCaptions& ifTable) {
 const std::array<SpinRule, FieldCount> SpinTable = {{
     {Field::Day, 1, 1, MonthLengthHigh, true},
     {Field::Month, 1, 1, 12, true},
-    {Field::Year, 1, 1994, 2010, false},
+    {Field::Year, 1, FirstYear, ClockYearHigh, false},
     {Field::Hour, 1, 0, 23, true},
     {Field::Minute, 1, 0, 59, true},
     {Field::Duration, 1, 1, 240, false},
@@ -198,9 +198,11 @@ void lowerDayToMonth(TimerEvent& e) {
 
 }  // namespace
 
-void spin(TimerEvent& e, Field f, bool up) {
+void spin(TimerEvent& e, Field f, bool up, int clockYear) {
     const SpinRule& rule = SpinTable[int(f)];
-    const int high = rule.high == MonthLengthHigh ? monthLength(e.Month, e.Year) : rule.high;
+    const int high = rule.high == MonthLengthHigh ? monthLength(e.Month, e.Year)
+                     : rule.high == ClockYearHigh ? clockYear + YearsAhead
+                                                  : rule.high;
     qint16& v = fieldOf(e, f);
     const int step = up ? rule.step : -rule.step;
     if (rule.wraps) {

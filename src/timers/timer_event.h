@@ -15,7 +15,7 @@ namespace timers {
 struct TimerEvent {
     qint16 Day = 0;       // 1 .. the month's length (UTC)
     qint16 Month = 0;     // 1 .. 12
-    qint16 Year = 0;      // 1994 .. 2010 from the spin button, later from the clock
+    qint16 Year = 0;      // FirstYear .. the clock's year + YearsAhead
     qint16 Hour = 0;      // 0 .. 23 (UTC)
     qint16 Minute = 0;    // 0 .. 59
     qint16 Duration = 0;  // 1 .. 240 minutes
@@ -60,7 +60,7 @@ void setDigits(TimerEvent& e, QStringView eightDigits);
 // and 7..9 become Digits[7] .. Digits[0].
 void setDigitsFromKHz(TimerEvent& e, double kHz);
 
-// Date and time from a UTC minute; a year before 1994 is raised to 1994.
+// Date and time from a UTC minute; a year before FirstYear is raised to it.
 void setStartFromUtc(TimerEvent& e, const QDateTime& utc);
 
 // The start values of the selection when the receiver is not read: 10000
@@ -105,6 +105,10 @@ struct SpinRule {
     bool wraps;
 };
 inline constexpr int MonthLengthHigh = -1;
+// The year runs from FirstYear to ten years past the clock's year.
+inline constexpr int ClockYearHigh = -2;
+inline constexpr int FirstYear = 2000;
+inline constexpr int YearsAhead = 10;
 extern const std::array<SpinRule, FieldCount> SpinTable;
 
 qint16& fieldOf(TimerEvent& e, Field f);
@@ -112,6 +116,7 @@ qint16& fieldOf(TimerEvent& e, Field f);
 // One press of a spin button, with the follow-ups: the day lowered to the
 // month's length after a month change (or a year change in February), and
 // a frequency beyond the tunable range set to its nearest end.
-void spin(TimerEvent& e, Field f, bool up);
+// clockYear: the year of the PC clock, for the Year spin's upper end.
+void spin(TimerEvent& e, Field f, bool up, int clockYear);
 
 }  // namespace timers

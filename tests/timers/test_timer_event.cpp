@@ -106,7 +106,7 @@ TEST(TimerEventDefaults, SelectionWithoutReceiverIs10000kHzAmFilter1) {
     EXPECT_EQ(e.Agc, 0);
     EXPECT_EQ(e.Pbs, 0);
     setStartFromUtc(e, QDateTime(QDate(1989, 7, 4), QTime(3, 2), Qt::UTC));
-    EXPECT_EQ(e.Year, 1994);
+    EXPECT_EQ(e.Year, 2000);
     EXPECT_EQ(e.Month, 7);
     EXPECT_EQ(e.Hour, 3);
 }
@@ -137,20 +137,21 @@ TEST(TimerSpin, WrapsAndBoundsOfEveryField) {
         {Field::Filter, 1, false, 6},     {Field::Mode, 7, true, 1},      {Field::Mode, 1, false, 7},
         {Field::Agc, 3, true, 0},         {Field::Agc, 0, false, 3},      {Field::Pbs, 126, true, -127},
         {Field::Pbs, -126, false, 127},   {Field::Pbs, 0, true, 3},       {Field::Pbs, 124, true, 127},
-        {Field::Year, 2010, true, 2010},  {Field::Year, 1994, false, 1994}, {Field::Year, 2026, true, 2026},
-        {Field::Year, 2026, false, 2025}, {Field::Digit7, 0, false, 3},   {Field::Digit7, 3, true, 0},
+        // With the clock in 2026 the year runs from 2000 to 2036.
+        {Field::Year, 2010, true, 2011},  {Field::Year, 2026, true, 2027}, {Field::Year, 2036, true, 2036},
+        {Field::Year, 2000, false, 2000}, {Field::Year, 2026, false, 2025}, {Field::Digit7, 0, false, 3},   {Field::Digit7, 3, true, 0},
         {Field::Digit5, 9, true, 0},
     };
     for (const Case& c : cases) {
         TimerEvent e = on(2001, 6, 15);
         setDigits(e, u"10000000");
         fieldOf(e, c.field) = qint16(c.from);
-        spin(e, c.field, c.up);
+        spin(e, c.field, c.up, 2026);
         EXPECT_EQ(fieldOf(e, c.field), c.to) << int(c.field) << " from " << c.from << (c.up ? " up" : " down");
     }
     // Minute past 59 leaves the hour alone.
     TimerEvent e = on(2001, 6, 15, 7, 59);
-    spin(e, Field::Minute, true);
+    spin(e, Field::Minute, true, 2026);
     EXPECT_EQ(e.Hour, 7);
 }
 
@@ -175,7 +176,7 @@ TEST(TimerSpin, DayFollowsTheMonthAndLeapYears) {
     };
     for (const Case& c : cases) {
         TimerEvent e = c.start;
-        spin(e, c.field, c.up);
+        spin(e, c.field, c.up, 2026);
         EXPECT_EQ(e.Day, c.day) << c.start.Day << "/" << c.start.Month << "/" << c.start.Year;
         EXPECT_EQ(e.Month, c.month);
         EXPECT_EQ(e.Year, c.year);
@@ -199,7 +200,7 @@ TEST(TimerSpin, DigitsDoNotCarryAndClampToTheTunableRange) {
     };
     for (const Case& c : cases) {
         TimerEvent e = withDigits(c.from);
-        spin(e, Field(int(Field::Digit0) + c.digit), c.up);
+        spin(e, Field(int(Field::Digit0) + c.digit), c.up, 2026);
         EXPECT_EQ(digits(e), c.to) << c.from << " digit " << c.digit;
     }
 }
