@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
         return openConnection(o, error);
     });
 
+    if (!base.simulate && !base.device.isEmpty()) port.setDeviceOption(QStringLiteral("--serial"));
     AppShell shell(ctx, port);
     shell.startupSettingsFile = startup.path;
     NetControl net(ctx.rx);

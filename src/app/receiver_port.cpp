@@ -14,3 +14,10 @@ bool ReceiverPort::ensureOpen(int commPort, QString* error) {
     if (error) *error = failure_;
     return false;
 }
+
+QString ReceiverPort::advice() const {
+    if (!deviceOption_.isEmpty())
+        return QStringLiteral("The panel works without the receiver; check the device given with ") + deviceOption_ +
+               QStringLiteral(" and start the program again.");
+    return QStringLiteral("The panel works without the receiver; choose the port in SetUp and start the program again.");
+}

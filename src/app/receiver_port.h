@@ -24,10 +24,18 @@ public:
     bool failed() const { return failed_; }
     QString failure() const { return failure_; }
 
+    // The option that chose the device for this run ("--serial"), empty
+    // when the COM port of SetUp chose it.
+    void setDeviceOption(const QString& option) { deviceOption_ = option; }
+    // What the listener can do about a port that cannot be opened: look at
+    // what chose the device.
+    QString advice() const;
+
 private:
     ReceiverLink& link_;
     Opener opener_;
     std::unique_ptr<ByteChannel> channel_;
     bool failed_ = false;
     QString failure_;
+    QString deviceOption_;
 };

@@ -455,8 +455,7 @@ void RxCtrlWindow::load() {
     const bool portOpen = shell_.port.ensureOpen(ctx_.settings.CommPort(), &error);
     if (!portOpen) {
         ctx_.prompter.tell(QStringLiteral("Serial port"),
-                           error + QStringLiteral("\nThe panel works without the receiver; choose the "
-                                                  "port in SetUp and start the program again."),
+                           error + u'\n' + shell_.port.advice(),
                            PromptIcon::Warning);
         status_->setText(QStringLiteral("No receiver port: ") + error);
     }

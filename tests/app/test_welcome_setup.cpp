@@ -100,6 +100,33 @@ TEST(Welcome2, PortThatCannotBeOpenedIsNamed) {
     EXPECT_FALSE(w.receiverSwitchedOn());
 }
 
+TEST(RxCtrl, APortThatCannotBeOpenedNamesWhatChoseTheDevice) {
+    const struct {
+        const char* option;
+        const char* advice;
+    } cases[] = {
+        {"", "choose the port in SetUp"},
+        {"--serial", "check the device given with --serial"},
+    };
+    for (const auto& c : cases) {
+        TestApp app;
+        app.ctx.link.setChannel(nullptr);
+        ReceiverPort port(app.ctx.link, [](int, QString* error) -> std::unique_ptr<ByteChannel> {
+            *error = QStringLiteral("The serial port /dev/ttyUSB7 cannot be opened: the device does not exist.");
+            return nullptr;
+        });
+        port.setDeviceOption(QString::fromLatin1(c.option));
+        AppShell shell(app.ctx, port);
+        RxCtrlWindow w(shell);
+        w.load();
+        ASSERT_FALSE(app.prompter.prompts.isEmpty()) << c.option;
+        const QString text = app.prompter.prompts.front().text;
+        EXPECT_TRUE(text.startsWith("The serial port /dev/ttyUSB7 cannot be opened")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.advice))) << text.toStdString();
+        if (*c.option) EXPECT_FALSE(text.contains("SetUp")) << text.toStdString();
+    }
+}
+
 class SetupTest : public ::testing::Test {
 protected:
     ShellApp app;
