@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -285,7 +286,10 @@ QWidget* RxCtrlWindow::buildModeFrame() {
 }
 
 QWidget* RxCtrlWindow::buildAfFrame() {
-    constexpr int W = 50;
+    // The labels take their widest text, "V  100" (volume 63 read back),
+    // in the label font, with the border and some air; the keys follow.
+    const PanelLabel probe(ctx_.panel, lfLabel(1));
+    const int W = std::max(50, probe.fontMetrics().horizontalAdvance(QStringLiteral("V  100")) + 14);
     auto* frame = new PanelFrame(QStringLiteral("AF"));
     frame->setObjectName(QStringLiteral("fra_AF"));
     auto* col = new QVBoxLayout(frame);
