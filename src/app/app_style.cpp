@@ -1,11 +1,96 @@
 #include "app/app_style.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
-void applyAppStyle(QApplication& app) {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+IndicatorColors indicatorColors(const QPalette& palette, bool enabled) {
+    const QPalette::ColorGroup g = enabled ? QPalette::Active : QPalette::Disabled;
+    IndicatorColors c;
+    // Enabled: a ring in the text colour and a mark in the accent colour.
+    // Disabled: the dimmed text colour for both, still clear of the panel.
+    c.Ring = enabled ? palette.color(g, QPalette::Text) : palette.color(g, QPalette::WindowText);
+    c.Fill = palette.color(QPalette::Active, QPalette::Base);
+    c.Mark = enabled ? palette.color(g, QPalette::Highlight) : palette.color(g, QPalette::WindowText);
+    return c;
+}
+
+namespace {
+
+class AppStyle : public QProxyStyle {
+public:
+    AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                       const QWidget* w) const override {
+        if (pe == PE_IndicatorRadioButton) {
+            drawRadio(opt, p);
+            return;
+        }
+        if (pe == PE_IndicatorCheckBox) {
+            drawCheck(opt, p);
+            return;
+        }
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
+    }
+
+private:
+    static void drawRadio(const QStyleOption* opt, QPainter* p) {
+        const IndicatorColors c = indicatorColors(opt->palette, opt->state & State_Enabled);
+        const QRectF r = QRectF(opt->rect).adjusted(1.5, 1.5, -1.5, -1.5);
+        const qreal side = qMin(r.width(), r.height());
+        const QRectF ring(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, true);
+        p->setPen(QPen(c.Ring, 1.5));
+        p->setBrush(c.Fill);
+        p->drawEllipse(ring);
+        if (opt->state & State_On) {
+            const qreal d = side * 0.5;
+            p->setPen(Qt::NoPen);
+            p->setBrush(c.Mark);
+            p->drawEllipse(QRectF(ring.center().x() - d / 2, ring.center().y() - d / 2, d, d));
+        }
+        p->restore();
+    }
+
+    static void drawCheck(const QStyleOption* opt, QPainter* p) {
+        const IndicatorColors c = indicatorColors(opt->palette, opt->state & State_Enabled);
+        const QRectF r = QRectF(opt->rect).adjusted(1.5, 1.5, -1.5, -1.5);
+        const qreal side = qMin(r.width(), r.height());
+        const QRectF box(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, true);
+        p->setPen(QPen(c.Ring, 1.5));
+        p->setBrush(c.Fill);
+        p->drawRoundedRect(box, 1.5, 1.5);
+        if (opt->state & State_NoChange) {
+            const qreal h = qMax<qreal>(2.0, side * 0.2);
+            p->setPen(Qt::NoPen);
+            p->setBrush(c.Mark);
+            p->drawRect(QRectF(box.left() + side * 0.22, box.center().y() - h / 2, side * 0.56, h));
+        } else if (opt->state & State_On) {
+            QPainterPath tick;
+            tick.moveTo(box.left() + side * 0.20, box.top() + side * 0.52);
+            tick.lineTo(box.left() + side * 0.42, box.top() + side * 0.74);
+            tick.lineTo(box.left() + side * 0.80, box.top() + side * 0.26);
+            p->setPen(QPen(c.Mark, qMax<qreal>(2.0, side * 0.16), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p->setBrush(Qt::NoBrush);
+            p->drawPath(tick);
+        }
+        p->restore();
+    }
+};
+
+}  // namespace
+
+QStyle* createAppStyle() { return new AppStyle; }
+
+QPalette appPalette() {
     const QColor window(0x23, 0x27, 0x2c);
     const QColor base(0x15, 0x19, 0x1c);
     const QColor alternate(0x1c, 0x21, 0x25);
@@ -37,5 +122,10 @@ void applyAppStyle(QApplication& app) {
     for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, r, dim);
     p.setColor(QPalette::Disabled, QPalette::Base, window);
-    app.setPalette(p);
+    return p;
+}
+
+void applyAppStyle(QApplication& app) {
+    app.setStyle(createAppStyle());
+    app.setPalette(appPalette());
 }

@@ -1,6 +1,7 @@
 // The start-up window, the setup dialog, the manuals and the PC clock
 // entry, and the main window over the real serial path.
 #include "app/about_window.h"
+#include "app/app_style.h"
 #include "context/data_folder.h"
 #include "app/desktop_launch.h"
 #include "app/panel_widgets.h"
@@ -20,6 +21,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -28,6 +33,10 @@
 #include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <optional>
 
 namespace {
@@ -36,6 +45,50 @@ void leave(QLineEdit* e, const QString& text) {
     e->setText(text);
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(e, &out);
+}
+
+// The radio and check marks of the program's style read on the dark panel:
+// a ring or box clearly lighter than the panel, the mark in the middle when
+// checked and the plain fill there when not, enabled and disabled.
+TEST(AppStyle, IndicatorsStandOutOnThePanel) {
+    const QPalette pal = appPalette();
+    const QColor panel = pal.color(QPalette::Window);
+    std::unique_ptr<QStyle> style(createAppStyle());
+    auto lightness = [](QColor c) { return c.toHsl().lightness(); };
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+               std::abs(a.blue() - b.blue()) < 40;
+    };
+    for (bool enabled : {true, false}) {
+        const IndicatorColors c = indicatorColors(pal, enabled);
+        EXPECT_GE(lightness(c.Ring) - lightness(panel), enabled ? 150 : 60) << enabled;
+        EXPECT_GE(std::abs(lightness(c.Mark) - lightness(c.Fill)), enabled ? 120 : 60) << enabled;
+        for (QStyle::PrimitiveElement pe : {QStyle::PE_IndicatorRadioButton, QStyle::PE_IndicatorCheckBox}) {
+            for (bool on : {true, false}) {
+                QImage img(16, 16, QImage::Format_RGB32);
+                img.fill(panel);
+                QStyleOptionButton opt;
+                opt.rect = img.rect();
+                opt.palette = pal;
+                opt.state = (enabled ? QStyle::State_Enabled : QStyle::State_None) |
+                            (on ? QStyle::State_On : QStyle::State_Off);
+                {
+                    QPainter p(&img);
+                    style->drawPrimitive(pe, &opt, &p, nullptr);
+                }
+                const std::string what = std::to_string(pe) + (on ? " on" : " off") + (enabled ? "" : " disabled");
+                // The outline: some pixel on the middle row near the edge is as
+                // light as the ring colour.
+                int brightest = 0;
+                for (int x = 0; x < 5; ++x) brightest = std::max(brightest, lightness(img.pixelColor(x, 8)));
+                EXPECT_GE(brightest - lightness(panel), enabled ? 120 : 50) << what;
+                // The middle: the mark when checked, the fill when not.
+                const QColor mid = img.pixelColor(pe == QStyle::PE_IndicatorCheckBox ? 6 : 8,
+                                                  pe == QStyle::PE_IndicatorCheckBox ? 10 : 8);
+                EXPECT_TRUE(near(mid, on ? c.Mark : c.Fill)) << what << " " << mid.name().toStdString();
+            }
+        }
+    }
 }
 
 TEST(Welcome2, ReceiverImageSwitchesThePowerUnlessNoRx) {
