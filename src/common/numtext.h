@@ -3,6 +3,7 @@
 // line. No other place formats or reads numbers by hand.
 
 #include <QDateTime>
+#include <cmath>
 #include <QString>
 #include <QStringView>
 #include <QTime>
@@ -59,6 +60,9 @@ double roundHalfEven(double v);
 
 // "####0.00": the one frequency text (12345.67, 9.99, 0.00).
 inline QString frequencyText(double kHz) { return format(kHz, u"####0.00"); }
+// A frequency read from the receiver as its display shows it: to 10 Hz. The
+// tuning steps are finer than that, so 9410 kHz reads back as 9409.9988.
+inline double shownKHz(double kHz) { return std::round(kHz * 100.0) / 100.0; }
 
 // Date and time through a pattern. The program's patterns are
 // "d mmm yyyy  hh:mm", "yyyymmdd hhmm", "yyyymmddhhmm" and "hh:mm:ss".

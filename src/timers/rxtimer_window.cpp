@@ -21,7 +21,8 @@ namespace {
 
 // Grid columns: the left buttons, date, start time with its colon,
 // duration, the settings (Att, Bw, Pbs, Mode, Agc), the eight digits with
-// "," after digit 6 and "." after digit 3, the right buttons.
+// a gap after digit 6 (no thousands separator: the digits read as kHz) and
+// "." after digit 3, the right buttons.
 constexpr int LeftColumn = 0;
 constexpr int DateColumn[3] = {1, 2, 3};
 constexpr int TimeColumn[3] = {4, 6, 7};
@@ -132,7 +133,7 @@ void RxTimer::buildSelectionPanel(QGridLayout* grid) {
     for (int i = 0; i < 5; ++i) spinColumn("spn_Stat", "lbl_Stat", SpinGroup::Stat, i, StatColumn[i], &selection_.stat[i]);
     for (int i = 0; i < 8; ++i) spinColumn("spn_Freq", "lbl_Freq", SpinGroup::Freq, i, FreqColumn[i], &selection_.freq[i]);
     grid->addWidget(text(":", parent), 2, TimeColon);
-    grid->addWidget(text(",", parent), 2, Comma);
+    grid->addWidget(text(" ", parent), 2, Comma);
     grid->addWidget(text(".", parent), 2, Point);
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -162,7 +163,7 @@ void RxTimer::buildRows(QGridLayout* grid) {
         for (int i = 0; i < 5; ++i) r.stat[i] = add("lbl_Stat", i, StatColumn[i]);
         for (int i = 0; i < 8; ++i) r.freq[i] = add("lbl_Freq", i, FreqColumn[i]);
         grid->addWidget(text(":", parent), line, TimeColon);
-        grid->addWidget(text(",", parent), line, Comma);
+        grid->addWidget(text(" ", parent), line, Comma);
         grid->addWidget(text(".", parent), line, Point);
     }
 }

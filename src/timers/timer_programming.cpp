@@ -1,5 +1,6 @@
 #include "timers/timer_programming.h"
 
+#include "common/numtext.h"
 #include "common/prompter.h"
 #include "link/conversions.h"
 #include "link/receiver.h"
@@ -245,7 +246,7 @@ void readReceiverSettings(Receiver& rx, TimerEvent& e) {
     e.Mode = qint16(rx.ReadMode());
     e.Agc = qint16(rx.ReadAgcSpeed());
     e.Pbs = qint16(rx.ReadPbs());
-    setDigitsFromKHz(e, rx.ReadFrequency());
+    setDigitsFromKHz(e, numtext::shownKHz(rx.ReadFrequency()));
 }
 
 }  // namespace timers

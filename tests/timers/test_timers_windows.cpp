@@ -245,16 +245,23 @@ TEST_F(TimerWindow, OpensWithTheReceiversSettingsAndRxReadsThemAgain) {
     const timers::TimerEvent& s = p().Selection;
     EXPECT_EQ(s.Filter, app.sim().reg(0, 0x34));
     EXPECT_EQ(s.Mode, app.sim().reg(0, 0x1D));
-    // The digits are the frequency read, as "00000.000".
-    const QString read = numtext::format(app.ctx.rx.ReadFrequency(), u"00000.000").remove('.');
+    // The digits are the frequency read, as the receiver's display shows it
+    // (to 10 Hz), as "00000.000".
+    const QString read = numtext::format(numtext::shownKHz(app.ctx.rx.ReadFrequency()), u"00000.000").remove('.');
     EXPECT_EQ(digits(), read);
     // The receiver moves; "RX" takes the new state.
     app.ctx.rx.TuneTo(15456.456);
     app.ctx.rx.SetMode(7);
     app.sim().setReg(0, 0x35, quint8(-3));
     click(w.data(), "cmd_Rx");
-    EXPECT_EQ(digits(), numtext::format(app.ctx.rx.ReadFrequency(), u"00000.000").remove('.'));
+    EXPECT_EQ(digits(), numtext::format(numtext::shownKHz(app.ctx.rx.ReadFrequency()), u"00000.000").remove('.'));
     EXPECT_EQ(digits().left(5), "15456");
+    // A tuned 9410 kHz reads back a little below (the tuning step is finer
+    // than 10 Hz) and shows as 9410.000, not 9409.999.
+    app.ctx.rx.TuneTo(9410);
+    ASSERT_LT(app.ctx.rx.ReadFrequency(), 9410.0);
+    click(w.data(), "cmd_Rx");
+    EXPECT_EQ(digits(), "09410000");
     EXPECT_EQ(label("lbl_Stat2"), "USB");
     EXPECT_EQ(label("lbl_Stat4"), "-0.1");
     EXPECT_TRUE(buttonOf(w.data(), "cmd_Rx")->isEnabled());
