@@ -21,6 +21,18 @@ QFont font(double px, bool bold = false, bool mono = false) {
     return f;
 }
 
+// The smallest text the drawings write. A drawing small enough that a text
+// would need a smaller font leaves that text out, rather than writing it
+// larger than the drawing and over its neighbours.
+constexpr double kMinTextPx = 6.0;
+
+// Sets the font for a text of px pixels; false when that is too small to write.
+bool setTextFont(QPainter& p, double px, bool bold = false, bool mono = false) {
+    if (px < kMinTextPx) return false;
+    p.setFont(font(px, bold, mono));
+    return true;
+}
+
 void drawKnob(QPainter& p, QPointF c, double radius, bool big) {
     // Shadow ring, then the knob body with a conical sheen, then the cap.
     p.setPen(Qt::NoPen);
@@ -89,11 +101,11 @@ void drawReceiver(QPainter& p, const QRectF& r, bool on, const QString& displayT
 
     // Name plate.
     p.setPen(QColor(0xe8, 0xec, 0xef));
-    p.setFont(font(h * 0.1, true));
-    p.drawText(QPointF(r.x() + w * 0.07, r.y() + h * 0.155), QStringLiteral("AR7030"));
+    if (setTextFont(p, h * 0.1, true))
+        p.drawText(QPointF(r.x() + w * 0.07, r.y() + h * 0.155), QStringLiteral("AR7030"));
     p.setPen(QColor(0x8d, 0x98, 0xa3));
-    p.setFont(font(h * 0.055));
-    p.drawText(QPointF(r.x() + w * 0.07, r.y() + h * 0.225), QStringLiteral("HF COMMUNICATIONS RECEIVER"));
+    if (setTextFont(p, h * 0.055))
+        p.drawText(QPointF(r.x() + w * 0.07, r.y() + h * 0.225), QStringLiteral("HF COMMUNICATIONS RECEIVER"));
 
     // Display glass.
     const QRectF glass = receiverDisplayRect(r);
@@ -109,9 +121,10 @@ void drawReceiver(QPainter& p, const QRectF& r, bool on, const QString& displayT
     p.drawRoundedRect(glass, 4, 4);
     if (on) {
         p.setPen(panelstyle::Glow);
-        p.setFont(font(glass.height() * 0.17, false, true));
-        p.drawText(glass.adjusted(8, 4, -8, -4), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("AM   FIL 2   AGC M"));
-        p.drawText(glass.adjusted(8, 4, -8, -4), Qt::AlignRight | Qt::AlignBottom, displayText);
+        if (setTextFont(p, glass.height() * 0.17, false, true)) {
+            p.drawText(glass.adjusted(8, 4, -8, -4), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("AM   FIL 2   AGC M"));
+            p.drawText(glass.adjusted(8, 4, -8, -4), Qt::AlignRight | Qt::AlignBottom, displayText);
+        }
     } else {
         // A faint reflection on the dark glass.
         QLinearGradient shine(glass.topLeft(), glass.bottomRight());
@@ -135,8 +148,8 @@ void drawReceiver(QPainter& p, const QRectF& r, bool on, const QString& displayT
         p.setPen(QPen(QColor(0x0e, 0x10, 0x12), 1));
         p.drawRoundedRect(k, 2, 2);
         p.setPen(QColor(0x9a, 0xa4, 0xad));
-        p.setFont(font(h * 0.045));
-        p.drawText(QRectF(k.x(), k.bottom() + 1, k.width(), h * 0.07), Qt::AlignCenter, QString::fromLatin1(keys[i]));
+        if (setTextFont(p, h * 0.045))
+            p.drawText(QRectF(k.x(), k.bottom() + 1, k.width(), h * 0.07), Qt::AlignCenter, QString::fromLatin1(keys[i]));
     }
 
     // Power lamp, beside the name plate.
@@ -148,17 +161,17 @@ void drawReceiver(QPainter& p, const QRectF& r, bool on, const QString& displayT
     p.setBrush(lampGlow);
     p.drawEllipse(lamp, h * 0.03, h * 0.03);
     p.setPen(QColor(0x9a, 0xa4, 0xad));
-    p.setFont(font(h * 0.045));
-    p.drawText(lamp + QPointF(h * 0.06, h * 0.018), QStringLiteral("POWER"));
+    if (setTextFont(p, h * 0.045)) p.drawText(lamp + QPointF(h * 0.06, h * 0.018), QStringLiteral("POWER"));
 
     // Small knobs (volume, passband shift) and the tuning knob.
     const double sx = r.x() + w * 0.57;
     drawKnob(p, QPointF(sx, r.y() + h * 0.38), h * 0.1, false);
     drawKnob(p, QPointF(sx, r.y() + h * 0.72), h * 0.1, false);
     p.setPen(QColor(0x9a, 0xa4, 0xad));
-    p.setFont(font(h * 0.045));
-    p.drawText(QRectF(sx - h * 0.2, r.y() + h * 0.2, h * 0.4, h * 0.07), Qt::AlignCenter, QStringLiteral("VOLUME"));
-    p.drawText(QRectF(sx - h * 0.2, r.y() + h * 0.84, h * 0.4, h * 0.07), Qt::AlignCenter, QStringLiteral("PBS"));
+    if (setTextFont(p, h * 0.045)) {
+        p.drawText(QRectF(sx - h * 0.2, r.y() + h * 0.2, h * 0.4, h * 0.07), Qt::AlignCenter, QStringLiteral("VOLUME"));
+        p.drawText(QRectF(sx - h * 0.2, r.y() + h * 0.84, h * 0.4, h * 0.07), Qt::AlignCenter, QStringLiteral("PBS"));
+    }
     drawKnob(p, QPointF(r.x() + w * 0.8, r.y() + h * 0.52), h * 0.33, true);
     p.restore();
 }
