@@ -92,16 +92,23 @@ TEST(Ar7030Sim, AnswersReadsOnAPseudoTerminalAndLogsTheBytes) {
         ASSERT_TRUE(openPort(port, link)) << qPrintable(port.errorString());
         EXPECT_EQ(text(exchange(port, bytes("50 31 4A 71 71 71"), 3)), "36 14 49");
     }
-    EXPECT_EQ(lines(log), QStringList({"> 50", "> 31", "> 4a", "> 71", "< 36", "> 71", "< 14", "> 71", "< 49"}));
 
-    // The client closed the device; it can open it again and go on.
+    // The client closed the device; it can open it again and go on. Through
+    // the link again: the serial port's lock file is named after the path
+    // opened, and a /dev/pts name is shared with every other process that
+    // has had a pseudo-terminal of that number (a port of another test may
+    // still hold it), where the link's name is this test's own.
     {
         QSerialPort port;
-        ASSERT_TRUE(openPort(port, device)) << qPrintable(port.errorString());
+        ASSERT_TRUE(openPort(port, link)) << qPrintable(port.errorString());
         EXPECT_EQ(text(exchange(port, bytes("50 33 44 71"), 1)), "03");
     }
 
+    // The simulator logs an answer after it has sent it, so the log is read
+    // once the simulator has ended, when it is complete.
     stopSim(sim);
+    EXPECT_EQ(lines(log), QStringList({"> 50", "> 31", "> 4a", "> 71", "< 36", "> 71", "< 14", "> 71", "< 49",
+                                       "> 50", "> 33", "> 44", "> 71", "< 03"}));
     EXPECT_FALSE(QFileInfo(link).isSymLink()) << "the link is removed at exit";
 }
 
