@@ -113,3 +113,10 @@ template <typename Fn>
 GateOutcome guardReceiver(ReceiverLink& link, Fn&& work) {
     return link.gate().runOrRefuse(GateAction{}, [&work] { work(); });
 }
+
+// The same for work that refers to its caller's frame, with an action whose
+// tell (and title) say the refusal in the window the listener looks at.
+template <typename Fn>
+GateOutcome guardReceiverNow(ReceiverLink& link, const GateAction& action, Fn&& work) {
+    return link.gate().runOrRefuse(action, [&work] { work(); });
+}

@@ -1,5 +1,7 @@
 #include "logbook/log_editor_dialog.h"
 
+#include "widgets/busy_notice.h"
+
 #include "context/context.h"
 #include "common/numtext.h"
 #include "common/ui_guards.h"
@@ -94,7 +96,12 @@ void LogEditorDialog::GetCurrentSetting() {
     const QString stamp = ctx_.UtcStamp;  // "yyyymmdd hhmm"
     box(FDate)->setText(stamp.left(8));
     box(FStart)->setText(stamp.right(4));
-    guardReceiver(ctx_.link, [&] {
+    // Work of this frame: runs now, or is refused while another action
+    // holds the receiver, told in the editor.
+    GateAction get;
+    get.title = QStringLiteral("Get current setting");
+    get.tell = busyNoticeIn(this);
+    guardReceiverNow(ctx_.link, get, [&] {
         ctx_.rx.RefreshStatus();
         if (!isVisible()) return;
         const FrontPanel& p = ctx_.panel;

@@ -1,5 +1,7 @@
 #include "logbook/log_window.h"
 
+#include "widgets/busy_notice.h"
+
 #include "context/context.h"
 #include "common/grid_widths.h"
 #include "common/numtext.h"
@@ -339,22 +341,31 @@ void LogWindow::showFrequency(double kHz) {
 }
 
 void LogWindow::PickCell(int row, int column) {
-    DisableWhile busyGrid(grid_);
     const int field = model_->fieldAt(column);
     const int record = row - 1;
     const LogRecord picked = ctx_.log.validIndex(record) ? ctx_.log.records[record] : LogRecord{};
     const bool onRecord = ctx_.log.validIndex(record) && row <= model_->recordRows();
     const QString cell = model_->cellText(row, column);
     QPointer<LogWindow> self(this);
-    guardReceiver(ctx_.link, [&] {
+    // A command, one key for the window: a pick made while another action
+    // holds the receiver runs after it, the latest pick winning; during a
+    // long operation it is refused, told in this window. The window may go
+    // before it runs: only the context (which outlives it) is used then.
+    GateAction pick = gate::command(QStringLiteral("Pick"), QStringLiteral("log pick"));
+    pick.owner = this;
+    pick.tell = busyNoticeIn(this);
+    AppContext& ctx = ctx_;
+    guardReceiver(ctx.link, pick, [self, &ctx, field, onRecord, picked, cell] {
+        if (!self || self->exiting_) return;
+        DisableWhile busyGrid(self->grid_);
         if (isFrequencyField(field)) {
             const double kHz = numtext::leadingNumber(cell);
-            if (Receiver::InTunableRange(kHz)) ctx_.rx.TuneTo(kHz);
-            if (onRecord) ctx_.rx.ApplySettingsCode(picked[FSettings]);
+            if (Receiver::InTunableRange(kHz)) ctx.rx.TuneTo(kHz);
+            if (onRecord) ctx.rx.ApplySettingsCode(picked[FSettings]);
         }
-        const double f = ctx_.rx.ReadFrequency();
-        if (!self || exiting_) return;
-        showFrequency(f);
+        const double f = ctx.rx.ReadFrequency();
+        if (!self || self->exiting_) return;
+        self->showFrequency(f);
     });
 }
 

@@ -354,12 +354,13 @@ void MemManWindow::fetchAll() {
 void MemManWindow::onChange() {
     if (!ctx_.prompter.confirm(QStringLiteral("Change"), QStringLiteral("You are sure you want \nto change the contents \nof memory cell   ") + cellNumber()))
         return;
-    DisableWhile off(this);
     const int n = edit_.CurrentCell;
     ctx_.memoryTable[n] = edit_.editedChannel();
     // Once written, the channel holds what the table holds.
-    if (guardReceiver(ctx_.link, [&] { WriteMemoryChannel(ctx_.rx, ctx_.memoryTable, n); }))
-        ctx_.memoryTable.setKnown(n);
+    runRowAction(QStringLiteral("Change"), [n](AppContext& ctx) {
+        WriteMemoryChannel(ctx.rx, ctx.memoryTable, n);
+        ctx.memoryTable.setKnown(n);
+    }, n);
     replaceLine(n);
 }
 
@@ -367,7 +368,7 @@ void MemManWindow::onDelete() {
     if (!ctx_.prompter.confirm(QStringLiteral("Delete"), QStringLiteral("You really want to empty\nmemory cell   ") + cellNumber()))
         return;
     const int n = edit_.CurrentCell;
-    guardReceiver(ctx_.link, [&] { EmptyMemoryChannel(ctx_.rx, ctx_.memoryTable, n); });
+    runRowAction(QStringLiteral("Delete"), [n](AppContext& ctx) { EmptyMemoryChannel(ctx.rx, ctx.memoryTable, n); }, n);
     replaceLine(n);
 }
 
@@ -376,8 +377,7 @@ void MemManWindow::onSetRx() {
     const int row = list_->currentRow();
     const int n = (row >= 0 && list_->currentItem() && list_->currentItem()->isSelected()) ? row : edit_.CurrentCell;
     if (refusedRecall(n)) return;
-    DisableWhile off(this);
-    guardReceiver(ctx_.link, [&] { RecallMemoryChannel(ctx_.rx, ctx_.memoryTable, n); });
+    runRowAction(QStringLiteral("Set Rx"), [n](AppContext& ctx) { RecallMemoryChannel(ctx.rx, ctx.memoryTable, n); });
 }
 
 bool MemManWindow::refusedRecall(int n) {
@@ -390,9 +390,8 @@ void MemManWindow::onDump() {
     if (!ctx_.prompter.confirm(QStringLiteral("Dump"),
                                QStringLiteral("You want to dump the current receiver\nstatus in memory cell   ") + cellNumber()))
         return;
-    DisableWhile off(this);
     const int n = edit_.CurrentCell;
-    guardReceiver(ctx_.link, [&] { DumpToMemoryChannel(ctx_.rx, ctx_.memoryTable, n); });
+    runRowAction(QStringLiteral("Dump"), [n](AppContext& ctx) { DumpToMemoryChannel(ctx.rx, ctx.memoryTable, n); }, n);
     replaceLine(n);
 }
 
@@ -401,9 +400,27 @@ void MemManWindow::onVfoB() {
     if (!ctx_.prompter.confirm(QStringLiteral("Load VFO B"),
                                QStringLiteral("You want to load VFO B with the \ncontents of memory cell   ") + cellNumber()))
         return;
-    DisableWhile off(this);
     const int n = edit_.CurrentCell;
-    guardReceiver(ctx_.link, [&] { LoadVfoBFromChannel(ctx_.rx, ctx_.memoryTable, n); });
+    runRowAction(QStringLiteral("Set vfo B"), [n](AppContext& ctx) { LoadVfoBFromChannel(ctx.rx, ctx.memoryTable, n); });
+}
+
+void MemManWindow::runRowAction(const QString& title, std::function<void(AppContext&)> work, int line) {
+    // A command: asked for while another action holds the receiver, it runs
+    // once that action ends; during a long operation it is refused, and the
+    // refusal is told in this window's notice line. The window may go
+    // before it runs: only the context (which outlives it) is used then.
+    QPointer<MemManWindow> self(this);
+    GateAction action = gate::command(title);
+    action.owner = this;
+    action.tell = [self](const QString& text) {
+        if (self) self->showNotice(text);
+    };
+    AppContext& ctx = ctx_;
+    guardReceiver(ctx.link, action, [self, &ctx, work = std::move(work), line] {
+        DisableWhile off(self);
+        work(ctx);
+        if (self && line >= 0) self->replaceLine(line);
+    });
 }
 
 void MemManWindow::onSave() {

@@ -56,6 +56,9 @@ private:
     void refreshPanel(bool digits = true);
     void markEdited(bool edited);
     void replaceLine(int n);
+    // A row button's receiver work, through the gate as a command whose
+    // refusal shows in the notice line; line >= 0 is shown again after it.
+    void runRowAction(const QString& title, std::function<void(AppContext&)> work, int line = -1);
     void appendLine(int n);
     void wireSpin(SpinArrows* spin, std::function<void(int)> step);
     QString cellNumber() const;

@@ -1,5 +1,7 @@
 #include "timers/rxclock_window.h"
 
+#include "widgets/busy_notice.h"
+
 #include "context/context.h"
 #include "common/ui_guards.h"
 #include "timers/rx_clock.h"
@@ -81,7 +83,10 @@ void RxClock::Clock1Tick() {
 void RxClock::GetRxClock() {
     WindowLife::Scope scope(life_);
     DisableWhile busy(cmd_GetRxCl);
-    guardReceiver(ctx_.link, [&] {
+    GateAction get;
+    get.title = QStringLiteral("Get Rx clock");
+    get.tell = busyNoticeIn(this);
+    guardReceiverNow(ctx_.link, get, [&] {
         // The label keeps its last text until all three bytes are in.
         const QString text = timers::GetRxClock(ctx_.link);
         if (!life_.closed()) lbl_RxCl->setText(text);
@@ -91,7 +96,10 @@ void RxClock::GetRxClock() {
 void RxClock::SetRxClockTo(QPushButton* button, const QString& text) {
     WindowLife::Scope scope(life_);
     DisableWhile busy(button);
-    guardReceiver(ctx_.link, [&] { timers::SetRxClock(ctx_.link, text); });
+    GateAction set;
+    set.title = QStringLiteral("Set Rx clock");
+    set.tell = busyNoticeIn(this);
+    guardReceiverNow(ctx_.link, set, [&] { timers::SetRxClock(ctx_.link, text); });
 }
 
 void RxClock::closeEvent(QCloseEvent* e) {

@@ -234,7 +234,10 @@ void RxTimer::takeUtc() {
 void RxTimer::takeRx() {
     WindowLife::Scope scope(life_);
     DisableWhile busy(cmd_Rx);
-    guardReceiver(ctx_.link, [&] { readReceiverSettings(ctx_.rx, p_.Selection); });
+    GateAction rx;
+    rx.title = QStringLiteral("Rx");
+    rx.tell = busyNoticeIn(this);
+    guardReceiverNow(ctx_.link, rx, [&] { readReceiverSettings(ctx_.rx, p_.Selection); });
     // What was read before a silent receiver stopped the reading is shown too.
     if (!life_.closed()) showSelection();
 }

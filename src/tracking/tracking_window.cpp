@@ -49,6 +49,15 @@ TrackingWindow::Running::~Running() {
 
 namespace {
 
+// Work of the window's own frame: runs now, or is refused while another
+// action holds the receiver, told in this window.
+GateAction toldIn(QWidget* window, const QString& title) {
+    GateAction a;
+    a.title = title;
+    a.tell = busyNoticeIn(window);
+    return a;
+}
+
 QLineEdit* box(const char* name, const QString& text, int width, QWidget* parent) {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(name);
@@ -248,7 +257,7 @@ void TrackingWindow::LoadTrackingFile(const QString& folder, const QString& name
         }
         if (r.truncated) ctx_.prompter.tell("Tracking", trackingCapacityMessage(r.linesInFile, capacity), PromptIcon::Warning);
 
-        guardReceiver(ctx_.link, [&] {
+        guardReceiverNow(ctx_.link, toldIn(this, QStringLiteral("Reading the frequency")), [&] {
             if (readFrequency()) showFrequencyText();
             if (closed_) return;
             searchAndShow();
@@ -342,7 +351,7 @@ void TrackingWindow::spinStep(int direction) {
     if (closed_ || !spin_->isEnabled()) return;
     Running running(this);
     DisableWhile disable(spin_);
-    guardReceiver(ctx_.link, [&] {
+    guardReceiverNow(ctx_.link, toldIn(this, QStringLiteral("Step")), [&] {
         TrackingState& st = ctx_.tracking;
         readFrequency();
         if (closed_) return;
@@ -367,7 +376,7 @@ void TrackingWindow::spinStep(int direction) {
 void TrackingWindow::enterFrequency() {
     if (closed_) return;
     Running running(this);
-    guardReceiver(ctx_.link, [&] {
+    guardReceiverNow(ctx_.link, toldIn(this, QStringLiteral("Tune")), [&] {
         double target = numtext::leadingNumber(arf_->text());
         if (target < Receiver::MinKHz) target = Receiver::MinKHz;
         if (target > Receiver::MaxKHz) target = Receiver::MaxKHz;
