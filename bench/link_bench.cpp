@@ -5,6 +5,7 @@
 // get-frequency on the same simulator. A ratio near 1 means the program
 // waits for nothing but the wire. --table prints bench/run's rows.
 #include "bench_table.h"
+#include "bench_sim.h"
 #include "link/front_panel.h"
 #include "link/receiver.h"
 #include "link/serial_channel.h"
@@ -26,21 +27,11 @@
 
 namespace {
 
-constexpr double kByteMs = 8.33;
+using benchsim::binProgram;
+using benchsim::kByteMs;
+using benchsim::logBytes;
+
 constexpr int kRepeats = 9;
-
-QString binProgram(const QString& name) {
-    const QString dir = qEnvironmentVariable("LUMIVALE_BIN_DIR");
-    if (!dir.isEmpty()) return QDir(dir).filePath(name);
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../bin/" + name);
-}
-
-// Lines in the simulator's byte log: one per byte on the wire.
-qint64 logBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    return f.readAll().count('\n');
-}
 
 // The best of the repeats is the operation's own cost (a busy machine only
 // ever adds to it); the median shows what the scheduling noise adds.

@@ -3,6 +3,7 @@
 // port. For each: its time, the wire time of its bytes (sent plus answered,
 // times 8.33 ms) and the ratio, and the longest time the event queue went
 // unserved while it ran (a 1 ms timer notes every pass of the queue).
+#include "bench_sim.h"
 #include "common/prompter.h"
 #include "link/front_panel.h"
 #include "link/receiver.h"
@@ -25,14 +26,10 @@
 
 namespace {
 
-constexpr double kByteMs = 8.33;
-constexpr int kRepeats = 3;
+using benchsim::binProgram;
+using benchsim::kByteMs;
 
-QString binProgram(const QString& name) {
-    const QString dir = qEnvironmentVariable("LUMIVALE_BIN_DIR");
-    if (!dir.isEmpty()) return QDir(dir).filePath(name);
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../bin/" + name);
-}
+constexpr int kRepeats = 3;
 
 // The longest gap between two passes of the event queue while it runs.
 class QueueWatch {

@@ -8,6 +8,7 @@
 // rigctl's own whole run is shown beside them. --table prints bench/run's
 // rows.
 #include "bench_table.h"
+#include "bench_sim.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -26,20 +27,11 @@
 
 namespace {
 
-constexpr double kByteMs = 8.33;
+using benchsim::binProgram;
+using benchsim::kByteMs;
+using benchsim::logBytes;
+
 constexpr int kRepeats = 9;
-
-QString binProgram(const QString& name) {
-    const QString dir = qEnvironmentVariable("LUMIVALE_BIN_DIR");
-    if (!dir.isEmpty()) return QDir(dir).filePath(name);
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../bin/" + name);
-}
-
-qint64 logBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    return f.readAll().count('\n');
-}
 
 // The simulator writes a byte's log line just after the byte: wait until
 // the log stops growing before counting.
