@@ -10,6 +10,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
+#include <memory>
 
 namespace {
 const QSize PictureSize(760, 470);
@@ -150,17 +152,31 @@ void Welcome2Window::toggleReceiver() {
         return;
     }
     showStatus(QString());
-    DisableWhile busy(this);
-    guardReceiver(ctx.link, [&] {
-        if (!switchedOn_) {
+    // A command, key "power": a click while the receiver is busy with a
+    // short action switches once it is free (a second click joins the
+    // first); during a long operation it is refused, told in this window.
+    // The window stays disabled until the switch has run.
+    auto busy = std::make_shared<DisableWhile>(this);
+    QPointer<Welcome2Window> self(this);
+    GateAction power = gate::command(QStringLiteral("Power"), QStringLiteral("power"));
+    power.owner = this;
+    power.tell = [self](const QString& text) {
+        if (self) self->showStatus(text);
+    };
+    guardReceiver(ctx.link, power, [self, &ctx, busy] {
+        if (!self) return;
+        if (!self->switchedOn_) {
             ctx.rx.PowerOn();
-            lblAr7030_->show();
-            switchedOn_ = true;
+            if (!self) return;
+            self->lblAr7030_->show();
+            self->switchedOn_ = true;
         } else {
             ctx.rx.PowerOff();
-            lblAr7030_->hide();
-            switchedOn_ = false;
+            if (!self) return;
+            self->lblAr7030_->hide();
+            self->switchedOn_ = false;
         }
+        self->update();
     });
     update();
 }

@@ -11,8 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include "common/code_page_validator.h"
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace logbook {
 
@@ -89,25 +91,30 @@ void LogEditorDialog::GetCurrentSetting() {
                                               "current record by current Rx setting\n")))
         return;
     // OK and Cancel wait too: the editor must not close while the receiver
-    // is being read.
-    DisableWhile busyButton(getCurrent_);
-    DisableWhile busyOk(ok_);
-    DisableWhile busyCancel(cancel_);
+    // is being read. They stay disabled until the reading has run.
+    struct Busy {
+        DisableWhile button, ok, cancel;
+    };
+    const std::shared_ptr<Busy> busy(new Busy{DisableWhile(getCurrent_), DisableWhile(ok_), DisableWhile(cancel_)});
     const QString stamp = ctx_.UtcStamp;  // "yyyymmdd hhmm"
     box(FDate)->setText(stamp.left(8));
     box(FStart)->setText(stamp.right(4));
-    // Work of this frame: runs now, or is refused while another action
-    // holds the receiver, told in the editor.
-    GateAction get;
-    get.title = QStringLiteral("Get current setting");
-    get.tell = busyNoticeIn(this);
-    guardReceiverNow(ctx_.link, get, [&] {
-        ctx_.rx.RefreshStatus();
-        if (!isVisible()) return;
-        const FrontPanel& p = ctx_.panel;
-        box(FFrequency)->setText(p.text(PanelControl::FreqA));
-        box(FSettings)->setText(numtext::format(p.RfGainStep, u"0") + numtext::format(p.FilterNumber, u"0") +
-                                numtext::format(p.ModeNumber, u"0") + numtext::format(p.AgcSpeed, u"0"));
+    // Deferred, key "get current setting": pressed while the receiver is
+    // busy, the setting is read once it is free (also between the steps of
+    // a long operation: a read changes nothing). Dropped if the editor is
+    // gone by then.
+    QPointer<LogEditorDialog> self(this);
+    GateAction get = gate::deferred(QStringLiteral("Get current setting"), QStringLiteral("get current setting"));
+    get.owner = this;
+    AppContext& ctx = ctx_;
+    guardReceiver(ctx.link, get, [self, &ctx, busy] {
+        if (!self || !self->isVisible()) return;
+        ctx.rx.RefreshStatus();
+        if (!self || !self->isVisible()) return;
+        const FrontPanel& p = ctx.panel;
+        self->box(FFrequency)->setText(p.text(PanelControl::FreqA));
+        self->box(FSettings)->setText(numtext::format(p.RfGainStep, u"0") + numtext::format(p.FilterNumber, u"0") +
+                                      numtext::format(p.ModeNumber, u"0") + numtext::format(p.AgcSpeed, u"0"));
     });
 }
 

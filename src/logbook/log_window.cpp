@@ -140,10 +140,17 @@ void LogWindow::open() {
         arf_->setText(QStringLiteral("0.00"));
         return;
     }
+    // Deferred: opened while the receiver is busy (the window opens from a
+    // menu during a refresh, say), the box shows the frequency once the
+    // receiver is free. One read serves however often the window opens.
     QPointer<LogWindow> self(this);
-    guardReceiver(ctx_.link, [&] {
-        const double f = ctx_.rx.ReadFrequency();
-        if (self && !exiting_) arf_->setText(numtext::frequencyText(f));
+    GateAction read = gate::deferred(QStringLiteral("Reading the frequency"), QStringLiteral("log open"));
+    read.owner = this;
+    AppContext& ctx = ctx_;
+    guardReceiver(ctx.link, read, [self, &ctx] {
+        if (!self || self->exiting_) return;
+        const double f = ctx.rx.ReadFrequency();
+        if (self && !self->exiting_) self->arf_->setText(numtext::frequencyText(f));
     });
 }
 

@@ -301,6 +301,19 @@ void PropagatWindow::saveAs() {
 }
 
 void PropagatWindow::startRecording(const QString& folder, const QString& name) {
+    // Deferred: chosen while another action holds the receiver, the
+    // recording starts (reading the frequency for its header) once the
+    // receiver is free. Dropped if the window is gone by then.
+    QPointer<PropagatWindow> self(this);
+    GateAction record = gate::deferred(QStringLiteral("SaveAs"), QStringLiteral("recording"));
+    record.owner = this;
+    guardReceiver(ctx_.link, record, [self, folder, name] {
+        if (!self || self->life_.closed()) return;
+        self->recordTo(folder, name);
+    });
+}
+
+void PropagatWindow::recordTo(const QString& folder, const QString& name) {
     WindowLife::Scope scope(life_);
     BusyCursor busy;
     RecordingLabels labels;
@@ -320,9 +333,13 @@ void PropagatWindow::startRecording(const QString& folder, const QString& name) 
     labels.utcText = [this] { return ctx_.UtcText; };
     labels.station = [this] { return txtStation_->text(); };
     labels.abandoned = [this] { return life_.closed(); };
-    const bool answered = guardReceiver(
-        ctx_.link, [&] { StartPropagationRecording(st_, folder, name, ctx_.prompter, ctx_.rx, labels); });
-    if (!answered && !st_.recording.on() && !life_.closed()) lblSavez_->clear();
+    try {
+        StartPropagationRecording(st_, folder, name, ctx_.prompter, ctx_.rx, labels);
+    } catch (const ReceiverSilent&) {
+        // No file was created: the window shows no file name.
+        if (!st_.recording.on() && !life_.closed()) lblSavez_->clear();
+        throw;
+    }
 }
 
 void PropagatWindow::load() {

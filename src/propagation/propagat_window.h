@@ -68,6 +68,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // Starts the recording: the work of startRecording, holding the receiver.
+    void recordTo(const QString& folder, const QString& name);
     void setMonitoring(bool on);
     void clearLegends();
     void exportFile(bool picture);

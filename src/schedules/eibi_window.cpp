@@ -153,9 +153,15 @@ EibiWindow::EibiWindow(AppContext& ctx, QWidget* parent)
 
 void EibiWindow::showFrequencyAtOpen() {
     if (ctx_.NoRx()) return;
+    // Deferred: opened while the receiver is busy, the box shows the
+    // frequency once the receiver is free.
     QPointer<QLabel> arf(arf_);
-    guardReceiver(ctx_.link, [&] {
-        const QString text = numtext::frequencyText(ctx_.rx.ReadFrequency());
+    GateAction read = gate::deferred(QStringLiteral("Reading the frequency"), QStringLiteral("eibi open"));
+    read.owner = this;
+    AppContext& ctx = ctx_;
+    guardReceiver(ctx.link, read, [arf, &ctx] {
+        if (!arf) return;
+        const QString text = numtext::frequencyText(ctx.rx.ReadFrequency());
         if (arf) arf->setText(text);
     });
 }
@@ -236,33 +242,50 @@ void EibiWindow::updateCount() {
 void EibiWindow::pickRow(int row) {
     const EibiEntry* e = model_->entry(row);
     if (!e || picking_) return;
-    picking_ = true;
-    QPointer<EibiWindow> self(this);
-    struct Done {
-        QPointer<EibiWindow> w;
-        ~Done() {
-            if (w) w->picking_ = false;
-        }
-    } done{self};
-    // The grid and the buttons that would end or reload the window wait
-    // for the receiver.
-    DisableWhile noGrid(grid_), noLoad(load_), noExit(exit_);
     const double kHz = e->kHz;
-    const bool tunable = Receiver::InTunableRange(kHz);
+    const QString kHzText = e->kHzText;
+    QPointer<EibiWindow> self(this);
+    // A command, one key for the window: a pick made while the receiver is
+    // busy with a short action runs after it, the latest pick winning;
+    // during a long operation (a sweep, Fetch All) it is refused, told in
+    // this window's note line. The window may go while the receiver is
+    // talked to: past the first wait only the context is used until self
+    // says the window is still there.
+    GateAction pick = gate::command(QStringLiteral("Pick"), QStringLiteral("eibi pick"));
+    pick.owner = this;
+    pick.tell = [self](const QString& text) {
+        if (self) self->note_->setText(text);
+    };
     AppContext& ctx = ctx_;
-    const GateOutcome outcome = guardReceiver(ctx.link, [&] {
-        if (tunable) ctx.rx.TuneTo(kHz);
-        const QString text = numtext::frequencyText(ctx.rx.ReadFrequency());
-        ctx.panel.setText(PanelControl::FreqA, text);
-        if (self) arf_->setText(text);
+    guardReceiver(ctx.link, pick, [self, &ctx, kHz, kHzText] {
+        if (!self || self->picking_) return;
+        self->picking_ = true;
+        struct Done {
+            QPointer<EibiWindow> w;
+            ~Done() {
+                if (w) w->picking_ = false;
+            }
+        } done{self};
+        // The grid and the buttons that would end or reload the window wait
+        // for the receiver.
+        DisableWhile noGrid(self->grid_), noLoad(self->load_), noExit(self->exit_);
+        const bool tunable = Receiver::InTunableRange(kHz);
+        try {
+            if (tunable) ctx.rx.TuneTo(kHz);
+            const QString text = numtext::frequencyText(ctx.rx.ReadFrequency());
+            ctx.panel.setText(PanelControl::FreqA, text);
+            if (!self) return;
+            self->arf_->setText(text);
+        } catch (const ReceiverSilent&) {
+            // Told here too; the gate reports it as for every action.
+            if (self) self->note_->setText(receiverSilentMessage());
+            throw;
+        }
+        // Why the receiver is not on the entry's frequency, in this window.
+        if (!tunable)
+            self->note_->setText(QStringLiteral("%1 kHz is outside the receiver's range (10 to 32016 kHz).").arg(kHzText));
+        else self->note_->clear();
     });
-    if (!self) return;
-    // Why the receiver is not on the entry's frequency, in this window.
-    if (outcome.status == GateOutcome::Silent) note_->setText(receiverSilentMessage());
-    else if (!outcome.ran()) note_->setText(outcome.notice);
-    else if (!tunable)
-        note_->setText(QStringLiteral("%1 kHz is outside the receiver's range (10 to 32016 kHz).").arg(e->kHzText));
-    else note_->clear();
 }
 
 void EibiWindow::showMainWindow() {

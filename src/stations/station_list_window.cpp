@@ -107,9 +107,15 @@ void StationListWindow::showFrequencyAtOpen() {
         arf_->setText(QStringLiteral("0.00"));
         return;
     }
+    // Deferred: opened while the receiver is busy, the box shows the
+    // frequency once the receiver is free.
     QPointer<QLabel> arf(arf_);
-    guardReceiver(ctx_.link, [&] {
-        const QString text = numtext::frequencyText(ctx_.rx.ReadFrequency());
+    GateAction read = gate::deferred(QStringLiteral("Reading the frequency"), QStringLiteral("open ") + look_.gridName);
+    read.owner = this;
+    AppContext& ctx = ctx_;
+    guardReceiver(ctx.link, read, [arf, &ctx] {
+        if (!arf) return;
+        const QString text = numtext::frequencyText(ctx.rx.ReadFrequency());
         if (arf) arf->setText(text);
     });
 }

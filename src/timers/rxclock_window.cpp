@@ -10,8 +10,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -81,25 +83,37 @@ void RxClock::Clock1Tick() {
 }
 
 void RxClock::GetRxClock() {
-    WindowLife::Scope scope(life_);
-    DisableWhile busy(cmd_GetRxCl);
-    GateAction get;
-    get.title = QStringLiteral("Get Rx clock");
-    get.tell = busyNoticeIn(this);
-    guardReceiverNow(ctx_.link, get, [&] {
+    // Deferred, key "get rx clock": pressed while the receiver is busy, the
+    // clock is read once it is free (also between the steps of a long
+    // operation: a read changes nothing). The button stays disabled until
+    // the read has run.
+    auto busy = std::make_shared<DisableWhile>(cmd_GetRxCl);
+    QPointer<RxClock> self(this);
+    GateAction get = gate::deferred(QStringLiteral("Get Rx clock"), QStringLiteral("get rx clock"));
+    get.owner = this;
+    guardReceiver(ctx_.link, get, [self, busy] {
+        if (!self || self->life_.closed()) return;
+        WindowLife::Scope scope(self->life_);
         // The label keeps its last text until all three bytes are in.
-        const QString text = timers::GetRxClock(ctx_.link);
-        if (!life_.closed()) lbl_RxCl->setText(text);
+        const QString text = timers::GetRxClock(self->ctx_.link);
+        if (!self->life_.closed()) self->lbl_RxCl->setText(text);
     });
 }
 
 void RxClock::SetRxClockTo(QPushButton* button, const QString& text) {
-    WindowLife::Scope scope(life_);
-    DisableWhile busy(button);
-    GateAction set;
-    set.title = QStringLiteral("Set Rx clock");
+    // A command, key "set rx clock": behind a short action it waits (the
+    // latest time asked for wins); during a long operation it is refused,
+    // told in this window. The button stays disabled until it has run.
+    auto busy = std::make_shared<DisableWhile>(button);
+    QPointer<RxClock> self(this);
+    GateAction set = gate::command(QStringLiteral("Set Rx clock"), QStringLiteral("set rx clock"));
+    set.owner = this;
     set.tell = busyNoticeIn(this);
-    guardReceiverNow(ctx_.link, set, [&] { timers::SetRxClock(ctx_.link, text); });
+    guardReceiver(ctx_.link, set, [self, busy, text] {
+        if (!self || self->life_.closed()) return;
+        WindowLife::Scope scope(self->life_);
+        timers::SetRxClock(self->ctx_.link, text);
+    });
 }
 
 void RxClock::closeEvent(QCloseEvent* e) {

@@ -12,8 +12,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 using namespace timers;
 
@@ -232,14 +234,27 @@ void RxTimer::takeUtc() {
 }
 
 void RxTimer::takeRx() {
-    WindowLife::Scope scope(life_);
-    DisableWhile busy(cmd_Rx);
-    GateAction rx;
-    rx.title = QStringLiteral("Rx");
-    rx.tell = busyNoticeIn(this);
-    guardReceiverNow(ctx_.link, rx, [&] { readReceiverSettings(ctx_.rx, p_.Selection); });
-    // What was read before a silent receiver stopped the reading is shown too.
-    if (!life_.closed()) showSelection();
+    // Deferred, key "rxtimer rx": pressed while the receiver is busy, the
+    // settings are read into the selection once it is free (also between
+    // the steps of a long operation: a read changes nothing). The button
+    // stays disabled until the read has run.
+    auto busy = std::make_shared<DisableWhile>(cmd_Rx);
+    QPointer<RxTimer> self(this);
+    GateAction rx = gate::deferred(QStringLiteral("Rx"), QStringLiteral("rxtimer rx"));
+    rx.owner = this;
+    guardReceiver(ctx_.link, rx, [self, busy] {
+        if (!self || self->life_.closed()) return;
+        WindowLife::Scope scope(self->life_);
+        struct ShowAfter {
+            RxTimer* w;
+            // What was read before a silent receiver stopped the reading is
+            // shown too.
+            ~ShowAfter() {
+                if (!w->life_.closed()) w->showSelection();
+            }
+        } show{self};
+        readReceiverSettings(self->ctx_.rx, self->p_.Selection);
+    });
 }
 
 void RxTimer::fix(int n) {

@@ -1,12 +1,19 @@
-// The log window's pick and the memory manager's Set Rx against the
-// receiver gate: asked for while another action holds the receiver, they
-// send nothing inside it and run whole after it; asked for during a long
-// operation, they are refused and told in their own window.
+// The windows' receiver actions against the receiver gate: asked for while
+// another action holds the receiver, they send nothing inside it and run
+// whole after it. Asked for during a long operation, a command (a pick, a
+// recall, a clock set) is refused and told in its own window; a reading (a
+// window's opening read, Get Rx clock) runs after the operation's step.
+#include "logbook/log_editor_dialog.h"
 #include "logbook/log_window.h"
 #include "memory/memman_window.h"
 #include "memory/memory_transfer.h"
+#include "schedules/eibi_window.h"
+#include "stations/bdxc_window.h"
+#include "common/text_file.h"
 #include "support/app_fixture.h"
 #include "support/event_script.h"
+#include "timers/rxclock_window.h"
+#include "timers/rxtimer_window.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -27,12 +34,18 @@ struct GateCase {
     std::function<std::unique_ptr<QWidget>(TestApp&)> open;
     // The listener's action in that window.
     std::function<void(QWidget*)> ask;
-    // What the action sends on its own.
+    // What the action sends on its own; empty: what the action itself
+    // sends when the receiver is free.
     std::function<void(TestApp&)> alone;
     // The label the refusal shows in, and the action's title.
     const char* toldIn;
     const char* title;
+    // A command is refused during a long operation; a reading runs after
+    // the operation's step.
+    bool command = true;
 };
+
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 
 std::unique_ptr<QWidget> openLog(TestApp& app) {
     auto w = std::make_unique<logbook::LogWindow>(app.ctx);
@@ -59,10 +72,57 @@ std::unique_ptr<QWidget> openMemMan(TestApp& app) {
 
 void setRxInMemMan(QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>("cmd_SetRx"), Qt::LeftButton); }
 
+template <typename W>
+std::unique_ptr<QWidget> openPlain(TestApp& app) {
+    auto w = std::make_unique<W>(app.ctx);
+    w->show();
+    return w;
+}
+
+std::unique_ptr<QWidget> openEibi(TestApp& app) {
+    EXPECT_TRUE(textfile::writeLines(app.path("EIBI", "sked-b26.csv"),
+                                     {"kHz:75;Time(UTC):93;Days:59;ITU:49;Station:201;Lng:49;Target:62;Remarks:135;P:35;"
+                                      "Start:60;Stop:60;",
+                                      "9410;0000-2400;;G;BBC World Service;E;Af;;1;;"}));
+    auto w = std::make_unique<EibiWindow>(app.ctx);
+    w->show();
+    app.chooser.chooseOpen("sked-b26.csv");
+    QTest::mouseClick(w->findChild<QPushButton*>("cmd_Load"), Qt::LeftButton);
+    return w;
+}
+
+std::unique_ptr<QWidget> openRxTimer(TestApp& app) {
+    auto w = std::make_unique<RxTimer>(app.ctx);
+    w->show();
+    w->openWindow();
+    return w;
+}
+
+std::function<void(QWidget*)> clickOn(const char* button) {
+    return [button](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton); };
+}
+
 const GateCase Cases[] = {
     {"LogPick", openLog, pickInLog, [](TestApp& app) { app.ctx.rx.ReadFrequency(); }, "lbl_busy", "Pick"},
     {"MemManSetRx", openMemMan, setRxInMemMan,
      [](TestApp& app) { RecallMemoryChannel(app.ctx.rx, app.ctx.memoryTable, Channel); }, "lbl_notice", "Set Rx"},
+    {"EibiPick", openEibi, [](QWidget* w) { static_cast<EibiWindow*>(w)->pickRow(0); },
+     [](TestApp& app) {
+         app.ctx.rx.TuneTo(9410);
+         app.ctx.rx.ReadFrequency();
+     },
+     "lbl_note", "Pick"},
+    {"RxClockSet", openPlain<RxClock>, clickOn("cmd_SetRxUTC"), {}, "lbl_busy", "Set Rx clock"},
+    {"LogOpen", openLog, [](QWidget* w) { static_cast<logbook::LogWindow*>(w)->open(); },
+     [](TestApp& app) { app.ctx.rx.ReadFrequency(); }, "lbl_busy", "", false},
+    {"StationListOpen", openPlain<BdxcWindow>, [](QWidget* w) { static_cast<BdxcWindow*>(w)->showFrequencyAtOpen(); },
+     [](TestApp& app) { app.ctx.rx.ReadFrequency(); }, "lbl_note", "", false},
+    {"EibiOpen", openEibi, [](QWidget* w) { static_cast<EibiWindow*>(w)->showFrequencyAtOpen(); },
+     [](TestApp& app) { app.ctx.rx.ReadFrequency(); }, "lbl_note", "", false},
+    {"RxClockGet", openPlain<RxClock>, clickOn("cmd_GetRxCl"), {}, "lbl_busy", "", false},
+    {"RxTimerRx", openRxTimer, clickOn("cmd_Rx"), {}, "lbl_busy", "", false},
+    {"LogEditorGetCurrent", openPlain<logbook::LogEditorDialog>, clickOn("cmd_GetCurrent"),
+     [](TestApp& app) { app.ctx.rx.RefreshStatus(); }, "lbl_busy", "", false},
 };
 
 class GateWindowCase : public ::testing::TestWithParam<GateCase> {
@@ -81,7 +141,10 @@ protected:
     }
     QString sentAlone() {
         app.takeSent();
-        guardReceiver(app.ctx.link, gate::deferred(QStringLiteral("alone")), [this] { GetParam().alone(app); });
+        if (GetParam().alone)
+            guardReceiver(app.ctx.link, gate::deferred(QStringLiteral("alone")), [this] { GetParam().alone(app); });
+        else GetParam().ask(w.get());
+        settle();
         return app.takeSent();
     }
     QString toldText() {
@@ -109,7 +172,8 @@ TEST_P(GateWindowCase, AskedDuringAnotherActionItRunsWholeAfterIt) {
     EXPECT_EQ(toldText(), "");
 }
 
-TEST_P(GateWindowCase, AskedDuringALongOperationItIsRefusedAndToldInItsWindow) {
+TEST_P(GateWindowCase, AskedDuringALongOperationACommandIsRefusedAndToldInItsWindow) {
+    const QString alone = sentAlone();
     guardReceiver(app.ctx.link, gate::longOperation(QStringLiteral("Fetch All")), [this] {
         app.ctx.link.gate().step([this] {
             app.ctx.link.selectPage(1);
@@ -117,8 +181,28 @@ TEST_P(GateWindowCase, AskedDuringALongOperationItIsRefusedAndToldInItsWindow) {
         });
     });
     settle();
-    EXPECT_EQ(app.takeSent(), "51");
-    EXPECT_EQ(toldText(), QStringLiteral("%1 not done: the receiver is busy with Fetch All.").arg(GetParam().title));
+    if (GetParam().command) {
+        EXPECT_EQ(app.takeSent(), "51");
+        EXPECT_EQ(toldText(),
+                  QStringLiteral("%1 not done: the receiver is busy with Fetch All.").arg(GetParam().title));
+    } else {
+        // A reading runs whole after the step it was asked in.
+        EXPECT_EQ(app.takeSent(), "51 " + alone);
+        EXPECT_EQ(toldText(), "");
+    }
+}
+
+TEST_P(GateWindowCase, TheWindowClosedBeforeItsTurnSendsNothing) {
+    EventScript script(app.sim());
+    script.atRead(1, [this] {
+        GetParam().ask(w.get());
+        w.reset();
+    });
+    guardReceiver(app.ctx.link, gate::deferred(QStringLiteral("Update"), QStringLiteral("refresh")),
+                  [&] { app.ctx.rx.ReadFrequency(); });
+    EXPECT_EQ(app.takeSent(), "50 31 4A 71 71 71");
+    settle();
+    EXPECT_EQ(app.takeSent(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(GateWindows, GateWindowCase, ::testing::ValuesIn(Cases),

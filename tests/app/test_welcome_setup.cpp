@@ -11,6 +11,7 @@
 #include "app/welcome2_window.h"
 #include "app_window_fixture.h"
 #include "common/text_file.h"
+#include "support/event_script.h"
 #include "support/sim_process.h"
 #include "link/connection.h"
 #include "link/serial_channel.h"
@@ -114,6 +115,39 @@ TEST(Welcome2, ReceiverImageSwitchesThePowerUnlessNoRx) {
     EXPECT_EQ(app.takeSent(), "");
     EXPECT_FALSE(label->isVisible());
     EXPECT_FALSE(w.receiverSwitchedOn());
+}
+
+TEST(Welcome2, ReceiverImageWaitsForTheReceiverAndIsRefusedDuringALongOperation) {
+    ShellApp app;
+    Welcome2Window w(app.shell);
+    w.show();
+    auto* receiver = w.findChild<ClickArea*>("img_ar7030");
+    auto* status = w.findChild<QLabel*>("lbl_status");
+    ASSERT_TRUE(receiver && status);
+    app.takeSent();
+    // Clicked while another action reads the frequency: nothing of the
+    // power-on goes inside the read; it runs whole after it.
+    EventScript script(app.sim());
+    script.atRead(1, [&] { QTest::mouseClick(receiver, Qt::LeftButton); });
+    guardReceiver(app.ctx.link, gate::deferred(QStringLiteral("Update"), QStringLiteral("refresh")),
+                  [&] { app.ctx.rx.ReadFrequency(); });
+    EXPECT_EQ(app.takeSent(), "50 31 4A 71 71 71");
+    EXPECT_FALSE(w.isEnabled()) << "the window waits for the switch";
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(app.takeSent(), "51 31 46 61 20");
+    EXPECT_TRUE(w.receiverSwitchedOn());
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(status->text(), "");
+
+    // During a long operation: refused, told in this window.
+    guardReceiver(app.ctx.link, gate::longOperation(QStringLiteral("Fetch All")), [&] {
+        app.ctx.link.gate().step([&] { QTest::mouseClick(receiver, Qt::LeftButton); });
+    });
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(app.takeSent(), "");
+    EXPECT_TRUE(w.receiverSwitchedOn());
+    EXPECT_EQ(status->text(), "Power not done: the receiver is busy with Fetch All.");
+    EXPECT_EQ(app.ctx.link.bytesOutsideGate(), 0);
 }
 
 TEST(Welcome2, GoAboutAndExit) {

@@ -151,6 +151,27 @@ TEST_F(PropagatTest, SaveAsThenExitLeavesTheThreeHeaderLines) {
     EXPECT_EQ(enabled(), "1111111");
 }
 
+TEST_F(PropagatTest, SaveAsDuringAnotherActionsReadStartsTheRecordingAfterIt) {
+    station()->setText("Radio Test");
+    app.chooser.chooseSave(QString("pan_ab12.txt"));
+    EventScript script(app.sim());
+    script.atRead(1, [this] { click(B::SaveAs); });
+    signal.clearSent();
+    guardReceiver(app.ctx.link, gate::deferred(QStringLiteral("Update"), QStringLiteral("refresh")),
+                  [this] { app.ctx.rx.ReadFrequency(); });
+    EXPECT_EQ(testhex::text(signal.sent()), "50 31 4A 71 71 71") << "nothing of the recording inside the read";
+    EXPECT_FALSE(app.ctx.propagation.recording.on());
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(testhex::text(signal.sent()), "50 31 4A 71 71 71 50 31 4A 71 71 71 50 31 4A 71 71 71");
+    EXPECT_TRUE(app.ctx.propagation.recording.on());
+    EXPECT_EQ(label("lbl_savez"), "ab12");
+    EXPECT_EQ(label("lbl_freq"), "09410.00");
+    EXPECT_EQ(app.ctx.link.bytesOutsideGate(), 0);
+    click(B::Exit);
+    EXPECT_EQ(textfile::readLines(app.path("PAN", "pan_ab12.txt")).lines,
+              (QStringList{"21 Dec 2026  11:00 UTC", "09410.00", "Radio Test"}));
+}
+
 TEST_F(PropagatTest, ARecordingTakesTheCompleteMinutesOfTheRun) {
     station()->setText("BBC");
     app.chooser.chooseSave(QString("pan_run1.txt"));
