@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 using namespace tracking;
@@ -40,6 +41,8 @@ void TrackingSpin::stepBy(int steps) {
 TrackingWindow::Running::Running(TrackingWindow* w) : w_(w) { ++w_->running_; }
 
 TrackingWindow::Running::~Running() {
+    // Gone only when destroyed from outside (its parent going).
+    if (!w_) return;
     if (--w_->running_ == 0 && w_->exitPending_) {
         w_->exitPending_ = false;
         // Outside every handler of this window: finish the exit from the queue.
@@ -49,13 +52,19 @@ TrackingWindow::Running::~Running() {
 
 namespace {
 
-// Work of the window's own frame: runs now, or is refused while another
-// action holds the receiver, told in this window.
-GateAction toldIn(QWidget* window, const QString& title) {
-    GateAction a;
-    a.title = title;
+// This window's receiver actions: a waiting one is dropped when the window
+// is gone, and a refusal is told in the window.
+GateAction ownedBy(QWidget* window, GateAction a) {
+    a.owner = window;
     a.tell = busyNoticeIn(window);
     return a;
+}
+
+// The receiver's frequency as the frequency box shows it; none without a
+// receiver. Touches no window: the window may go while it waits.
+std::optional<QString> readShownFrequency(AppContext& ctx) {
+    if (ctx.NoRx()) return std::nullopt;
+    return numtext::frequencyText(readTrackingFrequency(ctx.link));
 }
 
 QLineEdit* box(const char* name, const QString& text, int width, QWidget* parent) {
@@ -256,39 +265,53 @@ void TrackingWindow::LoadTrackingFile(const QString& folder, const QString& name
             return;
         }
         if (r.truncated) ctx_.prompter.tell("Tracking", trackingCapacityMessage(r.linesInFile, capacity), PromptIcon::Warning);
-
-        guardReceiverNow(ctx_.link, toldIn(this, QStringLiteral("Reading the frequency")), [&] {
-            if (readFrequency()) showFrequencyText();
-            if (closed_) return;
-            searchAndShow();
-        });
-        if (closed_) return;
-
-        activeCaption_ = activeCaption(name, st.table.recordsRead());
-        setWindowTitle(activeCaption_);
-        spin_->setEnabled(true);
-        setOptionsEnabled(true);
-        const QString upper = name.toUpper();
-        if (upper == "ILGSDATA.FTL") fs_->setText("5");
-        else if (upper == "ILGADATA.FTL") fs_->setText("9");
     }
-    if (mode_ == Dial && !closed_) follow();
+    if (closed_) return;
+    // What needs no receiver is done now; the reading follows once the
+    // receiver is free.
+    activeCaption_ = activeCaption(name, st.table.recordsRead());
+    setWindowTitle(activeCaption_);
+    spin_->setEnabled(true);
+    setOptionsEnabled(true);
+    const QString upper = name.toUpper();
+    if (upper == "ILGSDATA.FTL") fs_->setText("5");
+    else if (upper == "ILGADATA.FTL") fs_->setText("9");
+    readAndSearch();
 }
 
-bool TrackingWindow::readFrequency() {
-    // One reading at a time: a second one while the first waits is skipped.
-    if (reading_ || ctx_.NoRx()) return false;
-    reading_ = true;
-    struct Done {
-        bool& r;
-        ~Done() { r = false; }
-    } done{reading_};
-    const double kHz = readTrackingFrequency(ctx_.link);
+void TrackingWindow::readAndSearch() {
+    // deferred, key "tracking read": only reads, so it also runs between
+    // the steps of a long operation; a second load while one waits joins
+    // it. The search and the shown frequency follow when it runs.
+    QPointer<TrackingWindow> self(this);
+    AppContext& ctx = ctx_;
+    guardReceiver(ctx.link, ownedBy(this, gate::deferred(QStringLiteral("Reading the frequency"), QStringLiteral("tracking read"))),
+                  [self, &ctx] {
+                      if (!self || self->closed_) return;
+                      Running running(self);
+                      const std::optional<QString> shown = readShownFrequency(ctx);
+                      if (!self || self->closed_) return;
+                      if (shown) {
+                          self->takeFrequency(*shown);
+                          self->showFrequencyText();
+                      }
+                      self->searchAndShow();
+                      // Dial follows the receiver from the list just built; it
+                      // starts from the event loop, outside this action.
+                      if (self->mode_ == Dial && !self->following_)
+                          QMetaObject::invokeMethod(
+                              self, [self] {
+                                  if (self && self->mode_ == Dial && !self->closed_) self->follow();
+                              },
+                              Qt::QueuedConnection);
+                  });
+}
+
+void TrackingWindow::takeFrequency(const QString& text) {
     // The frequency as the box shows it, so an entry at the shown frequency
     // is at it, not above it.
-    frequencyText_ = numtext::frequencyText(kHz);
+    frequencyText_ = text;
     ctx_.tracking.TrackingFrequency = numtext::leadingNumber(frequencyText_);
-    return true;
 }
 
 void TrackingWindow::showFrequencyText() {
@@ -349,46 +372,57 @@ void TrackingWindow::showPage(int page) {
 
 void TrackingWindow::spinStep(int direction) {
     if (closed_ || !spin_->isEnabled()) return;
-    Running running(this);
-    DisableWhile disable(spin_);
-    guardReceiverNow(ctx_.link, toldIn(this, QStringLiteral("Step")), [&] {
-        TrackingState& st = ctx_.tracking;
-        readFrequency();
-        if (closed_) return;
-        const double step = numtext::leadingNumber(fs_->text());
-        double target = st.TrackingFrequency + direction * step;
-        if (direction > 0 && target > Receiver::MaxKHz) target = Receiver::MaxKHz;
-        if (direction < 0 && target < Receiver::MinKHz) target = Receiver::MinKHz;
-        ctx_.rx.TuneTo(target);
-        if (!readFrequency()) {
-            // Without a receiver the window takes the frequency it tuned to.
-            if (ctx_.NoRx()) {
-                frequencyText_ = numtext::frequencyText(target);
-                st.TrackingFrequency = numtext::leadingNumber(frequencyText_);
-            }
-        }
-        if (closed_) return;
-        showFrequencyText();
-        searchAndShow();
-    });
+    // command, key "tracking step": behind a short action it waits, during
+    // a long operation it is refused, told here. The spin is disabled first
+    // and stays so until the gate has let go of its step (run, refused or
+    // dropped), so a second press cannot pile steps up behind it.
+    auto spinOff = std::make_shared<DisableWhile>(spin_);
+    QPointer<TrackingWindow> self(this);
+    AppContext& ctx = ctx_;
+    guardReceiver(ctx.link, ownedBy(this, gate::command(QStringLiteral("Step"), QStringLiteral("tracking step"))),
+                  [self, &ctx, direction, spinOff] {
+                      if (!self || self->closed_) return;
+                      Running running(self);
+                      // From the frequency the receiver is on when the step runs.
+                      const std::optional<QString> from = readShownFrequency(ctx);
+                      if (!self || self->closed_) return;
+                      if (from) self->takeFrequency(*from);
+                      const double step = numtext::leadingNumber(self->fs_->text());
+                      double target = ctx.tracking.TrackingFrequency + direction * step;
+                      if (direction > 0 && target > Receiver::MaxKHz) target = Receiver::MaxKHz;
+                      if (direction < 0 && target < Receiver::MinKHz) target = Receiver::MinKHz;
+                      self->tuneAndShow(target);
+                  });
 }
 
 void TrackingWindow::enterFrequency() {
     if (closed_) return;
+    // command, key "tracking tune": the frequency typed when Enter was
+    // pressed; a second Enter while one waits joins it, the latest wins.
+    double target = numtext::leadingNumber(arf_->text());
+    if (target < Receiver::MinKHz) target = Receiver::MinKHz;
+    if (target > Receiver::MaxKHz) target = Receiver::MaxKHz;
+    QPointer<TrackingWindow> self(this);
+    guardReceiver(ctx_.link, ownedBy(this, gate::command(QStringLiteral("Tune"), QStringLiteral("tracking tune"))),
+                  [self, target] {
+                      if (!self || self->closed_) return;
+                      self->tuneAndShow(target);
+                  });
+}
+
+void TrackingWindow::tuneAndShow(double target) {
+    // Inside a receiver action; the window may be exited or go while the
+    // frequency is read back.
     Running running(this);
-    guardReceiverNow(ctx_.link, toldIn(this, QStringLiteral("Tune")), [&] {
-        double target = numtext::leadingNumber(arf_->text());
-        if (target < Receiver::MinKHz) target = Receiver::MinKHz;
-        if (target > Receiver::MaxKHz) target = Receiver::MaxKHz;
-        ctx_.rx.TuneTo(target);
-        if (!readFrequency() && ctx_.NoRx()) {
-            frequencyText_ = numtext::frequencyText(target);
-            ctx_.tracking.TrackingFrequency = numtext::leadingNumber(frequencyText_);
-        }
-        if (closed_) return;
-        showFrequencyText();
-        searchAndShow();
-    });
+    QPointer<TrackingWindow> self(this);
+    AppContext& ctx = ctx_;
+    ctx.rx.TuneTo(target);
+    const std::optional<QString> tuned = readShownFrequency(ctx);
+    if (!self || self->closed_) return;
+    // Without a receiver the window takes the frequency it tuned to.
+    self->takeFrequency(tuned ? *tuned : numtext::frequencyText(target));
+    self->showFrequencyText();
+    self->searchAndShow();
 }
 
 void TrackingWindow::chooseMouse() {
@@ -428,7 +462,12 @@ void TrackingWindow::follow() {
         while (!stopFollowing_ && !closed_) {
             const double before = ctx_.tracking.TrackingFrequency;
             bool read = false;
-            gate.step([&] { read = readFrequency(); });
+            gate.step([&] {
+                if (const std::optional<QString> shown = readShownFrequency(ctx_)) {
+                    takeFrequency(*shown);
+                    read = true;
+                }
+            });
             if (read && !stopFollowing_ && !closed_ && ctx_.tracking.TrackingFrequency != before) {
                 showFrequencyText();
                 searchAndShow();
@@ -460,11 +499,16 @@ void TrackingWindow::exitWindow() {
 }
 
 void TrackingWindow::finishExit() {
-    // The main window shows the receiver's state again.
-    guardReceiver(ctx_.link, [&] {
-        if (!ctx_.NoRx()) ctx_.rx.RefreshStatus();
-        ctx_.link.send({0x20});
-        if (!ctx_.NoRx()) ctx_.rx.RefreshStatus();
+    // The main window shows the receiver's state again. deferred, key
+    // "tracking exit": once the receiver is free (also between the steps of
+    // a long operation), since the main panel must come back whatever holds
+    // the receiver now. Owned by nobody: this window is going, and a waiting
+    // action of a gone owner is dropped. Only the context is used.
+    AppContext& ctx = ctx_;
+    guardReceiver(ctx.link, gate::deferred(QStringLiteral("Tracking exit"), QStringLiteral("tracking exit")), [&ctx] {
+        if (!ctx.NoRx()) ctx.rx.RefreshStatus();
+        ctx.link.send({0x20});
+        if (!ctx.NoRx()) ctx.rx.RefreshStatus();
     });
     deleteLater();
 }

@@ -8,6 +8,7 @@
 // finishes the exit and deletes it.
 
 #include <QAbstractSpinBox>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -66,17 +67,26 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    // Counts this window's handlers on the stack.
+    // Counts this window's handlers and receiver actions on the stack; the
+    // last one to end finishes a pending exit.
     class Running {
     public:
         explicit Running(TrackingWindow* w);
         ~Running();
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
 
     private:
-        TrackingWindow* w_;
+        QPointer<TrackingWindow> w_;
     };
 
-    bool readFrequency();
+    // Reads the receiver's frequency (once it is free) and shows the list
+    // around it.
+    void readAndSearch();
+    // Takes a frequency text as the box shows it.
+    void takeFrequency(const QString& text);
+    // Inside a receiver action: tunes, reads back and shows the list.
+    void tuneAndShow(double target);
     void showFrequencyText();
     void searchAndShow();
     void buildList();
@@ -112,7 +122,6 @@ private:
     QString frequencyText_;
     Mode mode_ = Mouse;
     bool stopFollowing_ = true;
-    bool reading_ = false;
     bool following_ = false;
     bool closed_ = false;
     bool exitPending_ = false;

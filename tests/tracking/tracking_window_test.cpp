@@ -3,6 +3,7 @@
 #include "common/numtext.h"
 #include "common/text_file.h"
 #include "tracking/ilg_fixture.h"
+#include "tracking/tracking_fixture.h"
 #include "tracking/tracking_search.h"
 #include "tracking/tracking_window.h"
 #include "link/serial_channel.h"
@@ -26,9 +27,7 @@
 namespace {
 
 QString entry(double kHz, const QString& utc = "0000-2400", const QString& target = "Eu") {
-    return numtext::format(kHz, u"00000.00") + " " + utc + " " + textfile::padTo("Station", 22) + " " +
-           textfile::padTo(target, 8) + " " + textfile::padTo("English", 17) + " " + textfile::padTo("250", 7) +
-           " 5130N 00010W 000000000 " + textfile::padTo("ENG", 12);
+    return trackingEntry(kHz, utc, target);
 }
 
 struct TrackingTest : ::testing::Test {
@@ -67,8 +66,7 @@ struct TrackingTest : ::testing::Test {
     }
 };
 
-const QStringList kBand = {entry(5000),           entry(9405),  entry(9409.5, "1100-1300", "EU"), entry(9410, "1300-1400"),
-                           entry(9411.9, "1130-1230"), entry(9415), entry(12000)};
+const QStringList kBand = trackingBand();
 
 }  // namespace
 
@@ -253,7 +251,7 @@ TEST_F(TrackingTest, ExitWhileFollowingEndsTheLoopThenRefreshesAndResets) {
     EXPECT_TRUE(w.isNull());
 }
 
-TEST_F(TrackingTest, AReadingWhileAnotherWaitsIsSkipped) {
+TEST_F(TrackingTest, AStepAskedWhileTheEntersReadingWaitsRunsAfterIt) {
     writeFile("ILGADATA.ftl", kBand);
     tuneSim(9410);
     load("ILGADATA.ftl");
@@ -265,6 +263,16 @@ TEST_F(TrackingTest, AReadingWhileAnotherWaitsIsSkipped) {
     QTest::keyClick(arf, Qt::Key_Return);
     const QString sent = app.takeSent();
     EXPECT_EQ(sent.count("71"), 3) << sent.toStdString();  // only the Enter's own reading
+    EXPECT_TRUE(sent.endsWith("50 31 4A 71 71 71")) << sent.toStdString();
+    EXPECT_FALSE(find<TrackingSpin>("spn_frtr")->isEnabled()) << "the spin waits for its step";
+    // Then the step, whole, from where the Enter tuned: 9415 + 9.
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const QString step = app.takeSent();
+    EXPECT_TRUE(step.startsWith("50 31 4A 71 71 71 50 31 4A")) << step.toStdString();
+    EXPECT_EQ(step.count("71"), 6) << step.toStdString();
+    EXPECT_NEAR(app.sim().tunedKhz(), 9424, 0.01);
+    EXPECT_EQ(arf->text(), QString("9424.00"));
+    EXPECT_TRUE(find<TrackingSpin>("spn_frtr")->isEnabled());
 }
 
 TEST_F(TrackingTest, SilentReceiverStillLoadsTheFile) {
