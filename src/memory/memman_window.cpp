@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -326,14 +327,26 @@ void MemManWindow::finishTransfer() {
     ShowMemoryChannel(0);
 }
 
+// Fetch and Load stay disabled from the press until their run has ended
+// (or was refused): a double click transfers once.
+struct MemManWindow::TransferButtonsOff {
+    DisableWhile fetch, load;
+};
+
 void MemManWindow::onFetch() {
-    // First, before any byte or wait: a double click fetches once.
-    DisableWhile fetchOff(cmdFetch_), loadOff(cmdLoad_);
-    // A long operation, one channel per step; refused while another long
-    // operation runs or inside another action's wait (told here).
+    // First, before any byte or wait.
+    const std::shared_ptr<TransferButtonsOff> off(new TransferButtonsOff{DisableWhile(cmdFetch_), DisableWhile(cmdLoad_)});
+    // A long operation, one channel per step. Pressed while a short action
+    // holds the receiver (a refresh, a network request), it starts once the
+    // receiver is free; refused while another long operation runs (told
+    // here).
     GateAction fetch = gate::longOperation(QStringLiteral("Fetch All"));
+    fetch.owner = this;
     fetch.tell = busyNoticeIn(this);
-    ctx_.link.gate().runOrRefuse(fetch, [this] { fetchAll(); });
+    QPointer<MemManWindow> self(this);
+    guardReceiver(ctx_.link, fetch, [self, off] {
+        if (self) self->fetchAll();
+    });
 }
 
 void MemManWindow::fetchAll() {
@@ -445,11 +458,15 @@ void MemManWindow::onLoad() {
 }
 
 void MemManWindow::loadFile(const QString& folder, const QString& name) {
-    DisableWhile fetchOff(cmdFetch_), loadOff(cmdLoad_);
-    // A long operation, one channel per step (as Fetch All).
+    const std::shared_ptr<TransferButtonsOff> off(new TransferButtonsOff{DisableWhile(cmdFetch_), DisableWhile(cmdLoad_)});
+    // A long operation, one channel per step, waiting and refused as Fetch All.
     GateAction load = gate::longOperation(QStringLiteral("Load"));
+    load.owner = this;
     load.tell = busyNoticeIn(this);
-    ctx_.link.gate().runOrRefuse(load, [&] { loadChannels(folder, name); });
+    QPointer<MemManWindow> self(this);
+    guardReceiver(ctx_.link, load, [self, off, folder, name] {
+        if (self) self->loadChannels(folder, name);
+    });
 }
 
 void MemManWindow::loadChannels(const QString& folder, const QString& name) {

@@ -42,6 +42,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct TransferButtonsOff;
     void build();
     void startEmpty();
     void setEditingEnabled(bool on);

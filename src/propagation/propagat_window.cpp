@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 
 using namespace propagation;
 
@@ -169,64 +170,79 @@ void PropagatWindow::clearLegends() {
 // ---- Start: the monitor --------------------------------------------------
 
 void PropagatWindow::start() {
-    WindowLife::Scope scope(life_);
     // First, before any byte or wait: a double click starts one monitor.
-    DisableWhile startOff(button(Button::Start));
+    // Start stays disabled until the monitor has run (or was refused).
+    auto startOff = std::make_shared<DisableWhile>(button(Button::Start));
     // A long operation: each sample holds the gate, the wait for the next
-    // second holds nothing. Refused while another long operation runs or
-    // inside another action's wait (told in this window).
+    // second holds nothing. Pressed while a short action holds the receiver
+    // (a refresh, a network request), it starts once the receiver is free;
+    // refused while another long operation runs (told in this window).
     GateAction monitor = gate::longOperation(QStringLiteral("the propagation monitor"));
+    monitor.owner = this;
     monitor.tell = busyNoticeIn(this);
-    ReceiverGate& gate = ctx_.link.gate();
-    gate.runOrRefuse(monitor, [&] {
-        double kHz = 0;
-        gate.step([&] { kHz = ctx_.rx.ReadFrequency(); });
-        if (life_.closed()) return;
-        setTextColour(lblFreq_, LightCyan);
-        setTextColour(lblDate_, LightCyan);
-        setTextColour(txtStation_, LightCyan);
-        lblFreq_->setText(numtext::format(kHz, u"00000.00"));
-        lblDate_->setText(ctx_.UtcText + QStringLiteral(" UTC"));
-        setMonitoring(true);
-        if (QWidget* m = mainWindow()) m->hide();
-        clearPlots(*surface_);
-        clearLegends();
-        const int stops = stopCount_;
-        gate.step([&] { ctx_.rx.RefreshStatus(); });
-        // Stop or Exit while the status was read: the monitor does not start.
-        if (life_.closed() || stopCount_ != stops) return;
-        MonitorHooks hooks;
-        samples_.clear();
-        hooks.readLevel = [this, &gate] {
-            float level = 0;
-            gate.step([&] { level = ctx_.rx.ReadSignalLevel(); });
-            samples_.add(ctx_.clock.now(), level);
-            return level;
-        };
-        hooks.serveEvents = [] { QCoreApplication::processEvents(); };
-        hooks.idle = [this] {
-            if (idle_) idle_();
-        };
-        hooks.surface = [this]() -> PlotSurface* { return life_.closed() ? nullptr : surface_.get(); };
-        bool reported = false;
-        hooks.gap = [this, &reported](const MonitorGap& gap) {
-            if (!life_.closed()) notice_->setText(gapNotice(gap));
-            // The main window's status line tells it too, once a run.
-            if (!reported) ctx_.link.reportSilent(QString());
-            reported = true;
-        };
-        notice_->clear();
-        hooks.recordFailed = [this](const QString& error) {
-            ctx_.prompter.tell(QStringLiteral("Propagation"),
-                               QStringLiteral("The Propagation data could not be written to the file:\n") + error +
-                                   QStringLiteral("\nThe recording has ended."),
-                               PromptIcon::Warning);
-        };
-        runMonitor(st_.monitor, ctx_.spectrum.StopRequested, ctx_.clock, st_.recording, hooks);
+    QPointer<PropagatWindow> self(this);
+    // Stop or Exit pressed while it waits for its turn: it does not start.
+    const int stops = stopCount_;
+    guardReceiver(ctx_.link, monitor, [self, startOff, stops] {
+        if (self && !self->life_.closed() && self->stopCount_ == stops) self->monitorRun();
     });
-    // However the loop ended (Stop here or in the spectrum window, a silent
+}
+
+void PropagatWindow::monitorRun() {
+    WindowLife::Scope scope(life_);
+    // However the loop ends (Stop here or in the spectrum window, a silent
     // receiver), the buttons of a stopped monitor come back.
-    if (!life_.closed() && !st_.monitor.running) setMonitoring(false);
+    struct Restore {
+        PropagatWindow* w;
+        ~Restore() {
+            if (!w->life_.closed() && !w->st_.monitor.running) w->setMonitoring(false);
+        }
+    } restore{this};
+    ReceiverGate& gate = ctx_.link.gate();
+    double kHz = 0;
+    gate.step([&] { kHz = ctx_.rx.ReadFrequency(); });
+    if (life_.closed()) return;
+    setTextColour(lblFreq_, LightCyan);
+    setTextColour(lblDate_, LightCyan);
+    setTextColour(txtStation_, LightCyan);
+    lblFreq_->setText(numtext::format(kHz, u"00000.00"));
+    lblDate_->setText(ctx_.UtcText + QStringLiteral(" UTC"));
+    setMonitoring(true);
+    if (QWidget* m = mainWindow()) m->hide();
+    clearPlots(*surface_);
+    clearLegends();
+    const int stops = stopCount_;
+    gate.step([&] { ctx_.rx.RefreshStatus(); });
+    // Stop or Exit while the status was read: the monitor does not start.
+    if (life_.closed() || stopCount_ != stops) return;
+    MonitorHooks hooks;
+    samples_.clear();
+    hooks.readLevel = [this, &gate] {
+        float level = 0;
+        gate.step([&] { level = ctx_.rx.ReadSignalLevel(); });
+        samples_.add(ctx_.clock.now(), level);
+        return level;
+    };
+    hooks.serveEvents = [] { QCoreApplication::processEvents(); };
+    hooks.idle = [this] {
+        if (idle_) idle_();
+    };
+    hooks.surface = [this]() -> PlotSurface* { return life_.closed() ? nullptr : surface_.get(); };
+    bool reported = false;
+    hooks.gap = [this, &reported](const MonitorGap& gap) {
+        if (!life_.closed()) notice_->setText(gapNotice(gap));
+        // The main window's status line tells it too, once a run.
+        if (!reported) ctx_.link.reportSilent(QString());
+        reported = true;
+    };
+    notice_->clear();
+    hooks.recordFailed = [this](const QString& error) {
+        ctx_.prompter.tell(QStringLiteral("Propagation"),
+                           QStringLiteral("The Propagation data could not be written to the file:\n") + error +
+                               QStringLiteral("\nThe recording has ended."),
+                           PromptIcon::Warning);
+    };
+    runMonitor(st_.monitor, ctx_.spectrum.StopRequested, ctx_.clock, st_.recording, hooks);
 }
 
 // ---- the other buttons ---------------------------------------------------

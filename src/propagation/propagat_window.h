@@ -68,6 +68,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The monitor's run, once the receiver is free for it.
+    void monitorRun();
     // Starts the recording: the work of startRecording, holding the receiver.
     void recordTo(const QString& folder, const QString& name);
     void setMonitoring(bool on);

@@ -197,9 +197,32 @@ void SpectrumWindow::start() {
 }
 
 void SpectrumWindow::runSweep() {
-    Running running(this);
+    // The sweeping phase first, before any byte or wait: Start and Continue
+    // stay disabled until the sweep has run (or was refused).
     if (QWidget* m = mainWindow()) m->hide();
     applyPhase(Phase::Sweeping);
+    notice_->clear();
+    // A long operation: the gate is held one point at a time. Asked for
+    // while a short action holds the receiver (a refresh, a network
+    // request), it starts once the receiver is free; refused while another
+    // long operation runs, told here. Stop or Exit while it waits for its
+    // turn: it does not start.
+    QPointer<SpectrumWindow> self(this);
+    GateAction sweep = gate::longOperation(QStringLiteral("Spectrum sweep"));
+    sweep.owner = this;
+    sweep.tell = [self](const QString& text) {
+        if (!self) return;
+        showBusyNotice(self, text);
+        if (self->drawing()) self->applyPhase(Phase::Stopped);
+    };
+    const int stops = stops_;
+    guardReceiver(ctx_.link, sweep, [self, stops] {
+        if (self && self->drawing() && self->stops_ == stops) self->sweepRun();
+    });
+}
+
+void SpectrumWindow::sweepRun() {
+    Running running(this);
     const QColor fg = foregroundColour();
     SweepHooks hooks{[this](double f) {
                          if (drawing()) lblFre_->setText(numtext::plain(f));
@@ -213,20 +236,10 @@ void SpectrumWindow::runSweep() {
     // A sweep continued after a stop shows the points it already has.
     hooks.progress(s_.PointCount, lastPointIndex(s_) + 1);
     std::optional<ShowProgress> showProgress(std::in_place, progress_, false);
-    notice_->clear();
     SweepResult result;
-    // A long operation: the gate is held one point at a time; refused while
-    // another long operation runs, or inside another action's wait.
-    GateAction sweep = gate::longOperation(QStringLiteral("Spectrum sweep"));
-    sweep.tell = busyNoticeIn(this);
-    const GateOutcome ran = ctx_.link.gate().runOrRefuse(sweep, [&] {
+    {
         WorkingCursor working;
         result = spectrum::runSweep(s_, ctx_.rx, hooks);
-    });
-    if (ran.status == GateOutcome::Refused) {
-        showProgress.reset();
-        if (drawing()) applyPhase(Phase::Stopped);
-        return;
     }
     showProgress.reset();
     // The main window's status line reports it too, as for every action.
@@ -250,6 +263,7 @@ void SpectrumWindow::stop() {
     lblTida_->clear();
     applyPhase(Phase::Stopped);
     s_.StopRequested = true;
+    ++stops_;
     endPropagationRecording(s_, ctx_.prompter);
 }
 
@@ -274,9 +288,34 @@ void SpectrumWindow::tuneRx() {
         s_.PickedX = 0;
         return;
     }
-    Running running(this);
     applyPhase(Phase::Picking);
     setTuneRxHighlighted(true);
+    picking_ = true;
+    // A long operation: each tune of the pick is one step. It waits behind
+    // a short action and is refused during another long operation (told
+    // here), as a sweep is; Stop or Exit while it waits: it does not start.
+    QPointer<SpectrumWindow> self(this);
+    GateAction pick = gate::longOperation(QStringLiteral("Tune Rx"));
+    pick.owner = this;
+    pick.tell = [self](const QString& text) {
+        if (!self) return;
+        showBusyNotice(self, text);
+        self->endPick();
+        if (self->drawing()) self->applyPhase(Phase::Stopped);
+    };
+    const int stops = stops_;
+    guardReceiver(ctx_.link, pick, [self, stops] {
+        if (!self) return;
+        struct End {
+            SpectrumWindow* w;
+            ~End() { w->endPick(); }
+        } end{self};
+        if (self->drawing() && self->stops_ == stops) self->pickRun();
+    });
+}
+
+void SpectrumWindow::pickRun() {
+    Running running(this);
     const QColor marker = markerColour();
     PickHooks hooks{[this, marker](double f, int x) {
         if (!drawing()) return;
@@ -284,13 +323,11 @@ void SpectrumWindow::tuneRx() {
         canvas_->fill(PlotLeft, MarkerTop, PlotRight, MarkerBottom, backgroundColour());
         canvas_->line(x, MarkerTop, x, MarkerBottom, marker);
     }};
-    QPointer<SpectrumWindow> self(this);
-    picking_ = true;
-    // A long operation: each tune of the pick is one step.
-    GateAction pick = gate::longOperation(QStringLiteral("Tune Rx"));
-    pick.tell = busyNoticeIn(this);
-    ctx_.link.gate().runOrRefuse(pick, [&] { runPickLoop(s_, ctx_.rx, hooks); });
-    if (self) picking_ = false;
+    runPickLoop(s_, ctx_.rx, hooks);
+}
+
+void SpectrumWindow::endPick() {
+    picking_ = false;
     if (drawing()) setTuneRxHighlighted(false);
 }
 
@@ -422,6 +459,7 @@ void SpectrumWindow::exitWindow() {
     s_.PickMode = false;
     s_.StopRequested = true;
     s_.SpectrumClosed = true;
+    ++stops_;
     endPropagationRecording(s_, ctx_.prompter);
     closed_ = true;
     hide();

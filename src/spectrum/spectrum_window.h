@@ -84,9 +84,15 @@ private:
     void clearPlot();
     void clearLegends();
     bool takeLimits(const spectrum::LimitsEntry& e);
+    // Asks for a sweep (Start, Continue); sweepRun is its run, once the
+    // receiver is free for it.
     void runSweep();
+    void sweepRun();
     void exportFile(bool picture);
     void setTuneRxHighlighted(bool on);
+    // The pick of Tune Rx, once the receiver is free for it, and its end.
+    void pickRun();
+    void endPick();
     void mousePressed(QPointF at);
     void mouseMoved(QPointF at);
     QWidget* mainWindow() const;
@@ -108,6 +114,7 @@ private:
     QLabel* notice_ = nullptr;  // lbl_notice: a sweep the receiver cut short
     int running_ = 0;
     bool closed_ = false;
+    int stops_ = 0;  // Stop and Exit pressed: a sweep or pick still waiting does not start
 };
 
 // The opener of the main window's menu entry "Spectrum": opens the window,

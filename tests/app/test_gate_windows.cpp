@@ -113,6 +113,8 @@ const GateCase Cases[] = {
      },
      "lbl_note", "Pick"},
     {"RxClockSet", openPlain<RxClock>, clickOn("cmd_SetRxUTC"), {}, "lbl_busy", "Set Rx clock"},
+    // A long operation waits behind a short action as a command does.
+    {"MemManFetchAll", openPlain<MemManWindow>, clickOn("cmd_Fetch"), {}, "lbl_busy", "Fetch All"},
     {"LogOpen", openLog, [](QWidget* w) { static_cast<logbook::LogWindow*>(w)->open(); },
      [](TestApp& app) { app.ctx.rx.ReadFrequency(); }, "lbl_busy", "", false},
     {"StationListOpen", openPlain<BdxcWindow>, [](QWidget* w) { static_cast<BdxcWindow*>(w)->showFrequencyAtOpen(); },

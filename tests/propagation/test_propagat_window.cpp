@@ -172,6 +172,39 @@ TEST_F(PropagatTest, SaveAsDuringAnotherActionsReadStartsTheRecordingAfterIt) {
               (QStringList{"21 Dec 2026  11:00 UTC", "09410.00", "Radio Test"}));
 }
 
+TEST_F(PropagatTest, StartDuringAnotherActionsReadRunsTheMonitorAfterItUnlessStoppedMeanwhile) {
+    // Start pressed while another action reads: nothing of the monitor goes
+    // inside the read, and Start stays disabled until the monitor has run.
+    EventScript script(app.sim());
+    script.atRead(1, [this] { click(B::Start); });
+    signal.clearSent();
+    guardReceiver(app.ctx.link, gate::deferred(QStringLiteral("Update"), QStringLiteral("refresh")),
+                  [this] { app.ctx.rx.ReadFrequency(); });
+    EXPECT_EQ(testhex::text(signal.sent()), "50 31 4A 71 71 71");
+    EXPECT_FALSE(button(B::Start)->isEnabled());
+    int samples = 0;
+    onWait = [this, &samples] {
+        if (++samples == 2) click(B::Stop);
+    };
+    for (int i = 0; i < 20 && samples < 2; ++i) QCoreApplication::processEvents();
+    onWait = nullptr;
+    EXPECT_EQ(samples, 2) << "the monitor ran once the receiver was free";
+    EXPECT_TRUE(button(B::Start)->isEnabled());
+    EXPECT_EQ(app.ctx.link.bytesOutsideGate(), 0);
+
+    // Start, then Stop while it still waits: the monitor does not start.
+    script.atRead(1, [this] {
+        click(B::Start);
+        click(B::Stop);
+    });
+    signal.clearSent();
+    guardReceiver(app.ctx.link, gate::deferred(QStringLiteral("Update"), QStringLiteral("refresh")),
+                  [this] { app.ctx.rx.ReadFrequency(); });
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(testhex::text(signal.sent()), "50 31 4A 71 71 71");
+    EXPECT_TRUE(button(B::Start)->isEnabled());
+}
+
 TEST_F(PropagatTest, ARecordingTakesTheCompleteMinutesOfTheRun) {
     station()->setText("BBC");
     app.chooser.chooseSave(QString("pan_run1.txt"));

@@ -159,6 +159,86 @@ TEST_F(SpectrumWindowTest, StopAfterTenPointsThenContinue) {
     for (size_t i = 0; i < 101; ++i) EXPECT_NEAR(levels.tuned()[i], 100.0 + double(i), 0.002);
 }
 
+TEST_F(SpectrumWindowTest, ContinueAskedWhileAShortActionHoldsTheReceiverSweepsAfterItUnlessStopped) {
+    onDelay = [this](int n) {
+        if (n == 10) click(Button::Stop);
+    };
+    sweep("100", "200", "1");
+    ASSERT_EQ(s.PointCount, 10);
+    onDelay = nullptr;
+    const size_t tunedBefore = levels.tuned().size();
+    // Continue pressed while a refresh reads: nothing of the sweep goes
+    // inside it, and the buttons show the sweep under way until it ran.
+    guardReceiver(app.ctx.link, gate::deferred(QStringLiteral("Update"), QStringLiteral("refresh")), [&] {
+        app.ctx.rx.ReadFrequency();
+        click(Button::Continue);
+        EXPECT_EQ(levels.tuned().size(), tunedBefore);
+        EXPECT_EQ(enabled(), kSweeping);
+    });
+    for (int i = 0; i < 20 && enabled() != kFinished; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(enabled(), kFinished);
+    EXPECT_EQ(levels.tuned().size(), 101u);
+    EXPECT_EQ(app.ctx.link.bytesOutsideGate(), 0);
+
+    // Continue and then Stop while it waits: no sweep.
+    click(Button::Cls);
+    const int delays = delayCount;
+    onDelay = [this, delays](int n) {
+        if (n == delays + 5) click(Button::Stop);
+    };
+    sweep("100", "200", "1");
+    onDelay = nullptr;
+    const size_t tunedStopped = levels.tuned().size();
+    guardReceiver(app.ctx.link, gate::deferred(QStringLiteral("Update"), QStringLiteral("refresh")), [this] {
+        app.ctx.rx.ReadFrequency();
+        click(Button::Continue);
+        click(Button::Stop);
+    });
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(levels.tuned().size(), tunedStopped);
+    EXPECT_EQ(enabled(), kStopped);
+}
+
+TEST_F(SpectrumWindowTest, TuneRxAskedWhileAShortActionHoldsTheReceiverPicksAfterIt) {
+    sweep("100", "200", "1");
+    ASSERT_EQ(enabled(), kFinished);
+    const QByteArray before = levels.sent();
+    guardReceiver(app.ctx.link, gate::deferred(QStringLiteral("Update"), QStringLiteral("refresh")), [&] {
+        app.ctx.rx.ReadFrequency();
+        click(Button::TuneRx);
+        EXPECT_EQ(levels.sent().size(), before.size() + 6) << "only the refresh's read inside it";
+    });
+    // The pick loop runs once the refresh is done; Stop ends it.
+    bool ran = false;
+    const int delays = delayCount;
+    onDelay = [&](int n) {
+        ran = true;
+        if (n == delays + 3) click(Button::Stop);
+    };
+    for (int i = 0; i < 50 && enabled() != kStopped; ++i) QCoreApplication::processEvents();
+    onDelay = nullptr;
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(enabled(), kStopped);
+    EXPECT_EQ(app.ctx.link.bytesOutsideGate(), 0);
+}
+
+TEST_F(SpectrumWindowTest, ContinueDuringAnotherLongOperationIsRefusedAndToldHere) {
+    onDelay = [this](int n) {
+        if (n == 10) click(Button::Stop);
+    };
+    sweep("100", "200", "1");
+    onDelay = nullptr;
+    const size_t tunedBefore = levels.tuned().size();
+    guardReceiver(app.ctx.link, gate::longOperation(QStringLiteral("Fetch All")),
+                  [this] { app.ctx.link.gate().step([this] { click(Button::Continue); }); });
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(levels.tuned().size(), tunedBefore);
+    EXPECT_EQ(enabled(), kStopped);
+    auto* told = w->findChild<QLabel*>("lbl_busy");
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->text(), "Spectrum sweep not done: the receiver is busy with Fetch All.");
+}
+
 TEST_F(SpectrumWindowTest, StopClosesAPropagationRecordingWithItsOwnMessage) {
     int recordings = 1;
     s.endPropagationRecording = [&]() -> std::optional<QString> {
