@@ -215,8 +215,12 @@ QByteArray timerRegisterBytes(const TimerEvent& e, const QString& utcText) {
 void ProgramEvent(Receiver& rx, const TimerEvent& e, const std::function<QString()>& utcText,
                   const std::function<bool()>& stop) {
     auto stopped = [&] { return stop && stop(); };
-    // Three steps through the receiver gate; the six seconds the receiver
-    // takes to start hold nothing.
+    // Two steps through the receiver gate; the six seconds the receiver
+    // takes to start hold nothing. The event's settings, the timer's
+    // registers and the power-off are one step: the receiver powers off
+    // (and its timer later starts it) with the event's settings, so nothing
+    // waiting meanwhile (a network client's tune, a refresh) may run
+    // between them.
     ReceiverGate& gate = rx.link().gate();
     gate.step([&] { rx.PowerOn(); });
     rx.link().Delay(6000);
@@ -224,17 +228,11 @@ void ProgramEvent(Receiver& rx, const TimerEvent& e, const std::function<QString
     gate.step([&] {
         rx.SetFilter(e.Filter);
         rx.SetMode(e.Mode);  // ends with a status refresh, which waits
-    });
-    if (stopped()) return;
-    gate.step([&] {
         rx.SetRfGain(e.RfGain);
         rx.SetAgcSpeed(e.Agc);
         rx.SetPbs(float(e.Pbs * conv::ShiftStepKHz));
         rx.TuneTo(frequencyKHz(e));
         rx.RefreshStatus();
-    });
-    if (stopped()) return;
-    gate.step([&] {
         rx.link().send(timerRegisterBytes(e, utcText ? utcText() : QString()));
         rx.PowerOff();
     });

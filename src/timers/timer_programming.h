@@ -123,8 +123,9 @@ private:
 // Programs one event into the receiver: power on, six seconds, filter,
 // mode, RF gain, AGC, passband shift, frequency, status refresh, the clock
 // to UTC, the timer start time, the duration (page 0 and page 1), the two
-// timer switches, power off. stop() is asked after every step that waits
-// or sends; when it says so nothing more is sent.
+// timer switches, power off. stop() is asked once the receiver has had its
+// six seconds to start; when it says so nothing more is sent. From the
+// filter to the power-off the bytes go as one piece.
 void ProgramEvent(Receiver& rx, const TimerEvent& e, const std::function<QString()>& utcText,
                   const std::function<bool()>& stop = {});
 

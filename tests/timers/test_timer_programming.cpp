@@ -1,5 +1,6 @@
 // The event table's rules and the timer run against the simulated receiver.
 #include "support/app_fixture.h"
+#include "support/event_script.h"
 #include "timers/rx_clock.h"
 #include "timers/timer_programming.h"
 
@@ -252,6 +253,65 @@ TEST_F(Editor, ProgramEventSendsTheClockTimerAndDurationBytes) {
     EXPECT_EQ(app.sim().reg(1, 0x00), 0x04);
     EXPECT_EQ(app.sim().reg(1, 0x08), 0x90);
     EXPECT_EQ(app.sim().reg(0, 0x1D), 6);  // mode LSB
+}
+
+// A due event's programming, from its settings to the power-off, is one
+// piece on the wire: a request that waits for the receiver meanwhile (a
+// network client's tune, asked for while the settings are read back) runs
+// after the power-off. Run between two settings steps it would leave the
+// receiver, and its timer's start, on the client's frequency.
+TEST(TimerRun, ARequestAskedDuringTheProgrammingRunsAfterThePowerOff) {
+    struct Run {
+        TestApp app;
+        TimerProgramming p;
+        Run() {
+            app.clock.set(QDateTime(QDate(2026, 12, 21), QTime(6, 29, 12)));
+            p.open(app.clock.now(), 0);
+            p.Selection.Day = 21, p.Selection.Month = 12, p.Selection.Year = 2026;
+            p.Selection.Hour = 6, p.Selection.Minute = 30, p.Selection.Duration = 45;
+            EXPECT_TRUE(p.Fix(1, app.clock.now(), 0, app.prompter));
+            EXPECT_TRUE(p.TimerOn(app.clock.now(), 0, app.prompter));
+            app.takeSent();
+        }
+        // The tick as the timer window runs it: a long operation of its own.
+        void tick() {
+            GateAction a = gate::deferred("the timer run", "timer tick");
+            a.longOperation = true;
+            guardReceiver(app.ctx.link, a, [this] {
+                const TimerProgramming::TickHooks hooks{[this] { return app.clock.now(); },
+                                                        [] { return QStringLiteral("06:29:12"); },
+                                                        [] { return false; }, {}};
+                p.tick(app.ctx.rx, 0, app.prompter, hooks);
+            });
+            for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        }
+    };
+    Run alone;
+    EventScript count(alone.app.sim());
+    alone.tick();
+    const QString programming = alone.app.takeSent();
+    const int reads = count.reads();
+    ASSERT_GT(reads, 2);
+    ASSERT_TRUE(programming.endsWith(PowerOffBytes));
+    InProcessChannel own;
+    ReceiverLink ownLink(&own);
+    FrontPanel ownPanel;
+    Receiver(ownLink, ownPanel).TuneTo(9500);
+    const QString clientTune = testhex::text(own.sent());
+
+    // The first read (the mode's status read-back) and the last (the
+    // refresh after tuning): each in a step of its own before.
+    for (int at : {1, reads}) {
+        SCOPED_TRACE(at);
+        Run run;
+        EventScript script(run.app.sim());
+        script.atRead(at, [&run] {
+            run.app.ctx.link.gate().submit(gate::deferred("Network request"), [&run] { run.app.ctx.rx.TuneTo(9500); });
+        });
+        run.tick();
+        EXPECT_EQ(run.app.takeSent().toStdString(), (programming + " " + clientTune).toStdString());
+        EXPECT_EQ(run.app.ctx.link.bytesOutsideGate(), 0);
+    }
 }
 
 TEST(TimerRegisterBytes, DurationIsAPlainByte) {
