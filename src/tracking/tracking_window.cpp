@@ -444,21 +444,38 @@ void TrackingWindow::follow() {
     // Following needs a receiver to read.
     if (ctx_.NoRx()) return;
     stopFollowing_ = false;
-    // A loop still on the stack (Mouse and Dial again while it waited) goes on.
+    // A loop still on the stack, or still waiting for its turn (Mouse and
+    // Dial again meanwhile), goes on.
     if (following_) return;
-    Running running(this);
     following_ = true;
+    // A long operation beside which others work: each frequency read is one
+    // step, and a pick or a refresh asked for meanwhile runs between two.
+    // Chosen while a short action holds the receiver, following starts once
+    // it is free; refused during another long operation (told here), and
+    // the window is back on Mouse.
+    QPointer<TrackingWindow> self(this);
+    GateAction dial = gate::longOperation(QStringLiteral("Dial"));
+    dial.exclusive = false;
+    dial.owner = this;
+    dial.tell = [self](const QString& text) {
+        if (!self) return;
+        showBusyNotice(self, text);
+        self->following_ = false;
+        if (!self->closed_) self->chooseMouse();
+    };
+    guardReceiver(ctx_.link, dial, [self] {
+        if (self) self->dialRun();
+    });
+}
+
+void TrackingWindow::dialRun() {
+    Running running(this);
     struct Leave {
         bool& f;
         ~Leave() { f = false; }
     } leave{following_};
-    // A long operation beside which others work: each frequency read is one
-    // step, and a pick or a refresh asked for meanwhile runs between two.
-    GateAction dial = gate::longOperation(QStringLiteral("Dial"));
-    dial.exclusive = false;
-    dial.tell = busyNoticeIn(this);
     ReceiverGate& gate = ctx_.link.gate();
-    const bool answered = gate.runOrRefuse(dial, [&] {
+    try {
         while (!stopFollowing_ && !closed_) {
             const double before = ctx_.tracking.TrackingFrequency;
             bool read = false;
@@ -474,9 +491,12 @@ void TrackingWindow::follow() {
             }
             QCoreApplication::processEvents();
         }
-    });
-    // A silent receiver ends following: back to Mouse.
-    if (!answered && !closed_) chooseMouse();
+    } catch (const ReceiverSilent&) {
+        // A silent receiver ends following: back to Mouse. The gate reports
+        // it as for every action.
+        if (!closed_) chooseMouse();
+        throw;
+    }
 }
 
 void TrackingWindow::exitWindow() {

@@ -95,6 +95,8 @@ private:
     void setOptionsEnabled(bool on);
     void setStepControlsVisible(bool on);
     void follow();
+    // Dial's loop, once the receiver is free for it.
+    void dialRun();
     void finishExit();
 
     AppContext& ctx_;

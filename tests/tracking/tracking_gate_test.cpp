@@ -332,6 +332,46 @@ TEST_P(TrackingExitCase, TheStepDoesNothingAndTheExitRunsAfterIt) {
 INSTANTIATE_TEST_SUITE_P(TrackingGate, TrackingExitCase, ::testing::ValuesIn(ExitCases),
                          [](const ::testing::TestParamInfo<ExitCase>& i) { return std::string(i.param.name); });
 
+// Dial chosen while a short action holds the receiver follows once it is
+// free; chosen during a long operation it is refused, told here, and the
+// window is back on Mouse.
+TEST_F(TrackingGateTest, DialChosenWhileTheReceiverIsBusyFollowsOnceItIsFree) {
+    const QString dialRead = "50 31 4A 71 71 71";
+    QString inside;
+    guardReceiver(f.app.ctx.link, gate::deferred(QStringLiteral("Update"), QStringLiteral("refresh")), [&] {
+        f.app.ctx.rx.ReadFrequency();
+        QTest::mouseClick(f.find<QRadioButton>("opt_modi1"), Qt::LeftButton);  // Dial waits its turn
+        inside = f.app.takeSent();
+    });
+    EXPECT_EQ(inside, dialRead) << "nothing of Dial inside the refresh";
+    EXPECT_EQ(f.w->mode(), TrackingWindow::Dial);
+    int passes = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (++passes == 20) {
+            watch.stop();
+            QTest::mouseClick(f.find<QRadioButton>("opt_modi0"), Qt::LeftButton);
+        }
+    });
+    watch.start();
+    for (int i = 0; i < 200 && f.w->mode() == TrackingWindow::Dial; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(f.w->mode(), TrackingWindow::Mouse);
+    const QString sent = f.app.takeSent();
+    EXPECT_FALSE(sent.isEmpty()) << "Dial followed once the refresh was done";
+    EXPECT_EQ(QString(sent + " ").replace(dialRead + " ", QString()), QString()) << sent.toStdString();
+    EXPECT_EQ(f.told(), "");
+
+    ReceiverGate& gate = f.app.ctx.link.gate();
+    guardReceiver(f.app.ctx.link, gate::longOperation(QStringLiteral("Fetch All")), [&] {
+        gate.step([&] { QTest::mouseClick(f.find<QRadioButton>("opt_modi1"), Qt::LeftButton); });
+    });
+    f.settle();
+    EXPECT_EQ(f.app.takeSent(), "");
+    EXPECT_EQ(f.w->mode(), TrackingWindow::Mouse);
+    EXPECT_EQ(f.told(), "Dial not done: the receiver is busy with Fetch All.");
+}
+
 // Dial reads the receiver as a long operation beside which others work: a
 // station list pick asked during one of its reads runs whole between two
 // of them, and the window follows to the picked frequency.
