@@ -109,14 +109,10 @@ inline GateOutcome guardReceiver(ReceiverLink& link, const GateAction& action, R
 
 // Without one: work that may refer to its caller's frame, so it cannot
 // wait. It runs now, or is refused with a notice while the gate is held.
+// For callers where nothing else can hold the gate (the command-line tool
+// runs one command after the other); a window's handler asks with an
+// action, so that it waits instead.
 template <typename Fn>
 GateOutcome guardReceiver(ReceiverLink& link, Fn&& work) {
     return link.gate().runOrRefuse(GateAction{}, [&work] { work(); });
-}
-
-// The same for work that refers to its caller's frame, with an action whose
-// tell (and title) say the refusal in the window the listener looks at.
-template <typename Fn>
-GateOutcome guardReceiverNow(ReceiverLink& link, const GateAction& action, Fn&& work) {
-    return link.gate().runOrRefuse(action, [&work] { work(); });
 }
