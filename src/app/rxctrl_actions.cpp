@@ -219,18 +219,30 @@ void RxCtrlWindow::menuExit() { endProgram(true); }
 void RxCtrlWindow::endProgram(bool fromMenu) {
     if (ending_) return;
     ending_ = true;
-    // From the menu the receiver is switched off whatever NO RX says; from
-    // the close box only when there is a receiver.
-    // deferred: runs now when the receiver is free; behind an action under
-    // way it cannot wait, the program is ending.
-    if (ctx_.settings.PowerOffAtExit() && (fromMenu || !ctx_.NoRx()))
-        act(gate::deferred(QStringLiteral("Power Off"), QStringLiteral("power")), [this] { ctx_.rx.PowerOff(); });
-    // A sweep, a pick or the propagation monitor running in another window
-    // stops too: once the program ends no event loop waits any more, and
-    // those loops would run on instead of returning to let it end.
+    // A sweep, a pick, Fetch All or the propagation monitor running in
+    // another window stops at its next step: once the program ends no
+    // event loop waits any more, and those loops would run on instead of
+    // returning to let it end.
     ctx_.ProgramEnding = true;
     ctx_.spectrum.StopRequested = true;
-    shell_.quit();
+    // From the menu the receiver is switched off whatever NO RX says; from
+    // the close box only when there is a receiver.
+    if (!ctx_.settings.PowerOffAtExit() || (!fromMenu && ctx_.NoRx())) {
+        shell_.quit();
+        return;
+    }
+    // deferred: runs now when the receiver is free. Behind an action under
+    // way (a refresh, a network request, a step of a long operation) it
+    // waits for that action's end, and the program ends once the receiver
+    // has been switched off (or did not answer), never with it still
+    // waiting.
+    act(gate::deferred(QStringLiteral("Power Off"), QStringLiteral("power")), [this] {
+        struct EndAfter {
+            AppShell& shell;
+            ~EndAfter() { shell.quit(); }
+        } endAfter{shell_};
+        ctx_.rx.PowerOff();
+    });
 }
 
 void RxCtrlWindow::closeEvent(QCloseEvent* e) {

@@ -170,6 +170,51 @@ TEST_F(RxCtrlGateTest, ARefreshLeavesABoxBeingTypedIntoAndTheReceiverComesBackAf
     expectPanelShowsTheReceiver();
 }
 
+// Ending the program while another action holds the receiver (the close
+// box during a refresh, Exit during a network client's request): the
+// power-off waits for that action's end and the program ends only once
+// the receiver has had it, instead of ending with it still waiting.
+TEST(RxCtrlExit, ThePowerOffWaitsForTheActionUnderWayAndTheProgramEndsAfterIt) {
+    const QString powerOff = "83 50 32 48 60 60 60 29 50 32 4E 60 51 31 46 60 20";
+    struct Case {
+        const char* name;
+        bool fromMenu;
+        QString before;  // the action under way
+    };
+    const Case cases[] = {
+        {"close box during a refresh", false, Refresh},
+        {"Exit during a network request", true, "50 31 4A 71 71 71"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellApp a;
+        a.ctx.settings.value(Settings::NoRxIndex) = 0;
+        a.ctx.settings.value(Settings::PowerOffAtExitIndex) = 1;
+        QString sentAtQuit;
+        a.shell.quit = [&a, &sentAtQuit] {
+            sentAtQuit = a.takeSent();
+            ++a.quits;
+        };
+        RxCtrlWindow win(a.shell);
+        win.show();
+        QCoreApplication::processEvents();
+        a.takeSent();
+        EventScript script(a.sim());
+        script.atRead(2, [&win, &c] {
+            if (c.fromMenu) win.findChild<QAction*>("mnu_Exit")->trigger();
+            else win.close();
+        });
+        if (c.fromMenu)
+            a.ctx.link.gate().submit(gate::deferred(QStringLiteral("Network request")), [&a] { a.ctx.rx.ReadFrequency(); });
+        else
+            win.findChild<QAction*>("mnu_Update")->trigger();
+        for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(a.quits, 1);
+        EXPECT_EQ(sentAtQuit, c.before + " " + powerOff);
+        EXPECT_EQ(a.takeSent(), "");
+    }
+}
+
 TEST_F(RxCtrlGateTest, ACopyCutShortKeepsBoxB) {
     pressF5();
     const QString boxB = child<QLineEdit>("txt_freqb")->text();
