@@ -235,8 +235,9 @@ void RxCtrlWindow::endProgram(bool fromMenu) {
     // way (a refresh, a network request, a step of a long operation) it
     // waits for that action's end, and the program ends once the receiver
     // has been switched off (or did not answer), never with it still
-    // waiting.
-    act(gate::deferred(QStringLiteral("Power Off"), QStringLiteral("power")), [this] {
+    // waiting. Its own key: a Power On or Off chosen while it waits (the
+    // window is still open) must not take its place and with it the end.
+    act(gate::deferred(QStringLiteral("Power Off"), QStringLiteral("exit")), [this] {
         struct EndAfter {
             AppShell& shell;
             ~EndAfter() { shell.quit(); }
