@@ -278,7 +278,9 @@ TEST_P(WindowsUnderFault, PropagationMonitorWithRecording) {
     }
     // Every notice the window showed was about the receiver not answering.
     for (const QString& n : notices) EXPECT_TRUE(n.startsWith("No level")) << qPrintable(n);
-    if (!GetParam().silences) EXPECT_TRUE(notices.isEmpty());
+    if (!GetParam().silences) {
+        EXPECT_TRUE(notices.isEmpty());
+    }
     // A line that went dead mid-run leaves the minutes recorded before it.
     if (QByteArray(GetParam().name) == "HangupAfter") {
         EXPECT_TRUE(fileBytes(path).contains("\r\n12:01 ")) << fileBytes(path).toStdString();
