@@ -317,6 +317,10 @@ void PropagatWindow::saveAs() {
 }
 
 void PropagatWindow::startRecording(const QString& folder, const QString& name) {
+    // The question about an existing file is asked first: the listener may
+    // take their time over it, and meanwhile the receiver is free for
+    // others (a network client, a due timer event).
+    if (!ConfirmRecordingFile(folder, name, ctx_.prompter)) return;
     // Deferred: chosen while another action holds the receiver, the
     // recording starts (reading the frequency for its header) once the
     // receiver is free. Dropped if the window is gone by then.
@@ -350,7 +354,7 @@ void PropagatWindow::recordTo(const QString& folder, const QString& name) {
     labels.station = [this] { return txtStation_->text(); };
     labels.abandoned = [this] { return life_.closed(); };
     try {
-        StartPropagationRecording(st_, folder, name, ctx_.prompter, ctx_.rx, labels);
+        BeginPropagationRecording(st_, folder, name, ctx_.prompter, ctx_.rx, labels);
     } catch (const ReceiverSilent&) {
         // No file was created: the window shows no file name.
         if (!st_.recording.on() && !life_.closed()) lblSavez_->clear();

@@ -17,16 +17,25 @@ const QString kSaveTitle = QStringLiteral("Save File");
 const QString kTitle = QStringLiteral("Propagation");
 }  // namespace
 
+bool ConfirmRecordingFile(const QString& folder, const QString& name, Prompter& prompter) {
+    if (!textfile::findInFolder(folder, name)) return true;
+    if (prompter.confirm(kSaveTitle, QStringLiteral("This file already exist\nYou want to replace ?"))) return true;
+    prompter.tell(kSaveTitle, QStringLiteral("File save action aborted"), PromptIcon::Information);
+    return false;
+}
+
 bool StartPropagationRecording(PropagationState& st, const QString& folder, const QString& name, Prompter& prompter,
+                               Receiver& rx, const RecordingLabels& labels) {
+    return ConfirmRecordingFile(folder, name, prompter) &&
+           BeginPropagationRecording(st, folder, name, prompter, rx, labels);
+}
+
+bool BeginPropagationRecording(PropagationState& st, const QString& folder, const QString& name, Prompter& prompter,
                                Receiver& rx, const RecordingLabels& labels) {
     auto set = [](const std::function<void(const QString&)>& f, const QString& text) {
         if (f) f(text);
     };
     const std::optional<QString> existing = textfile::findInFolder(folder, name);
-    if (existing && !prompter.confirm(kSaveTitle, QStringLiteral("This file already exist\nYou want to replace ?"))) {
-        prompter.tell(kSaveTitle, QStringLiteral("File save action aborted"), PromptIcon::Information);
-        return false;
-    }
     auto abandoned = [&] { return labels.abandoned && labels.abandoned(); };
     set(labels.savez, fileId(name));
     const QString utc = labels.utcText ? labels.utcText() : QString();

@@ -38,6 +38,13 @@ struct RecordingLabels {
 // receiver does not answer (no file is then created).
 bool StartPropagationRecording(PropagationState& st, const QString& folder, const QString& name, Prompter& prompter,
                                Receiver& rx, const RecordingLabels& labels);
+// Its two halves, for a window that asks the question before it waits for
+// the receiver (the question must not hold the receiver while the listener
+// thinks): the question, true to go on ("File save action aborted" told
+// when not); and the rest, for a name the listener has agreed to.
+bool ConfirmRecordingFile(const QString& folder, const QString& name, Prompter& prompter);
+bool BeginPropagationRecording(PropagationState& st, const QString& folder, const QString& name, Prompter& prompter,
+                               Receiver& rx, const RecordingLabels& labels);
 
 // Ends a recording that is on: the file is closed and the text that follows
 // "saved to the file " in the closing messages is returned: the file name,

@@ -314,9 +314,11 @@ void RxTimer::RunTick() {
     guardReceiver(ctx_.link, tick, [this] {
         if (life_.closed()) return;
         WindowLife::Scope scope(life_);
-        const TimerProgramming::TickHooks hooks{
-            [this] { return ctx_.clock.now(); }, [this] { return utcText_; }, [this] { return life_.closed(); },
-            [this] { syncState(); }};
+        // The window's close or the program's end stops the programming:
+        // nothing goes out after the exit's power-off.
+        const TimerProgramming::TickHooks hooks{[this] { return ctx_.clock.now(); }, [this] { return utcText_; },
+                                                [this] { return life_.closed() || ctx_.ProgramEnding; },
+                                                [this] { syncState(); }};
         p_.tick(ctx_.rx, ctx_.settings.LtUtc(), ctx_.prompter, hooks);
         syncState();
     });

@@ -476,7 +476,9 @@ void TrackingWindow::dialRun() {
     } leave{following_};
     ReceiverGate& gate = ctx_.link.gate();
     try {
-        while (!stopFollowing_ && !closed_) {
+        // The program's end stops following too: nothing is read after the
+        // exit's power-off.
+        while (!stopFollowing_ && !closed_ && !ctx_.ProgramEnding) {
             const double before = ctx_.tracking.TrackingFrequency;
             bool read = false;
             gate.step([&] {

@@ -151,14 +151,21 @@ TEST_F(PropagatTest, SaveAsThenExitLeavesTheThreeHeaderLines) {
     EXPECT_EQ(enabled(), "1111111");
 }
 
-TEST_F(PropagatTest, SaveAsDuringAnotherActionsReadStartsTheRecordingAfterIt) {
+TEST_F(PropagatTest, SaveAsDuringAnotherActionsReadAsksAtOnceAndStartsTheRecordingAfterIt) {
     station()->setText("Radio Test");
+    ASSERT_TRUE(textfile::writeLines(app.path("PAN", "pan_ab12.txt"), {"an older recording"}));
+    app.prompter.answer(Answer::Yes);
     app.chooser.chooseSave(QString("pan_ab12.txt"));
     EventScript script(app.sim());
     script.atRead(1, [this] { click(B::SaveAs); });
     signal.clearSent();
-    guardReceiver(app.ctx.link, gate::deferred(QStringLiteral("Update"), QStringLiteral("refresh")),
-                  [this] { app.ctx.rx.ReadFrequency(); });
+    guardReceiver(app.ctx.link, gate::deferred(QStringLiteral("Update"), QStringLiteral("refresh")), [this] {
+        app.ctx.rx.ReadFrequency();
+        // The replace question is asked before the recording waits for the
+        // receiver, so it never holds the receiver while the listener thinks.
+        ASSERT_EQ(app.prompter.prompts.size(), 1u);
+        EXPECT_EQ(app.prompter.last().text, "This file already exist\nYou want to replace ?");
+    });
     EXPECT_EQ(testhex::text(signal.sent()), "50 31 4A 71 71 71") << "nothing of the recording inside the read";
     EXPECT_FALSE(app.ctx.propagation.recording.on());
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();

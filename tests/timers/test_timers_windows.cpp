@@ -412,6 +412,21 @@ TEST_F(TimerWindow, TimerOffAsksAndTheCloseBoxEndsARunSilently) {
     EXPECT_EQ(app.takeSent(), "");
 }
 
+TEST_F(TimerWindow, TheProgramsEndDuringProgrammingStopsTheBytesAfterThePowerOn) {
+    open(QDateTime(QDate(2026, 12, 21), QTime(6, 29, 10)));
+    selectStart(QDateTime(QDate(2026, 12, 21), QTime(6, 30)), 45);
+    click(w.data(), "cmd_FxCr10");
+    click(w.data(), "cmd_TimerOn");
+    app.takeSent();
+    const int prompts = int(app.prompter.prompts.size());
+    // The program ends (the exit's power-off went out) while the receiver
+    // starts: the event's settings do not follow it.
+    app.ctx.link.setDelayWaiter([&](int) { app.ctx.ProgramEnding = true; });
+    w->RunTick();
+    EXPECT_EQ(app.takeSent(), "51 31 46 61 20");
+    EXPECT_EQ(int(app.prompter.prompts.size()), prompts) << "no ready message as the program ends";
+}
+
 TEST_F(TimerWindow, CloseBoxDuringProgrammingStopsTheBytesAndKeepsTheWindowUntilTheTickReturns) {
     open(QDateTime(QDate(2026, 12, 21), QTime(6, 29, 10)));
     selectStart(QDateTime(QDate(2026, 12, 21), QTime(6, 30)), 45);

@@ -372,6 +372,16 @@ TEST_F(TrackingGateTest, DialChosenWhileTheReceiverIsBusyFollowsOnceItIsFree) {
     EXPECT_EQ(f.told(), "Dial not done: the receiver is busy with Fetch All.");
 }
 
+// The program's end (the exit's power-off has gone out) ends following:
+// Dial reads nothing more after the reading under way.
+TEST_F(TrackingGateTest, TheProgramsEndStopsDialAfterTheReadingUnderWay) {
+    const QString dialRead = "50 31 4A 71 71 71";
+    EventScript script(f.app.sim());
+    script.atRead(4, [&] { f.app.ctx.ProgramEnding = true; });  // in the second reading
+    QTest::mouseClick(f.find<QRadioButton>("opt_modi1"), Qt::LeftButton);  // returns when following ends
+    EXPECT_EQ(f.app.takeSent(), dialRead + " " + dialRead);
+}
+
 // Dial reads the receiver as a long operation beside which others work: a
 // station list pick asked during one of its reads runs whole between two
 // of them, and the window follows to the picked frequency.
