@@ -237,11 +237,17 @@ void RxCtrlWindow::endProgram(bool fromMenu) {
     // has been switched off (or did not answer), never with it still
     // waiting. Its own key: a Power On or Off chosen while it waits (the
     // window is still open) must not take its place and with it the end.
+    // A sweep, a pick or the monitor asked for before the exit and started
+    // ahead of it cleared the stop as it began: it is asked to stop again
+    // as the program ends, and ends at its next step.
     act(gate::deferred(QStringLiteral("Power Off"), QStringLiteral("exit")), [this] {
         struct EndAfter {
-            AppShell& shell;
-            ~EndAfter() { shell.quit(); }
-        } endAfter{shell_};
+            RxCtrlWindow& w;
+            ~EndAfter() {
+                w.ctx_.spectrum.StopRequested = true;
+                w.shell_.quit();
+            }
+        } endAfter{*this};
         ctx_.rx.PowerOff();
     });
 }

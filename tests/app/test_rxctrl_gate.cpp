@@ -219,6 +219,49 @@ TEST(RxCtrlExit, ThePowerOffWaitsForTheActionUnderWayAndTheProgramEndsAfterIt) {
     }
 }
 
+// A long operation asked for just before the close box, while the same
+// short action holds the receiver (the Tune Rx pick, the propagation
+// monitor: each clears the shared stop as it starts and runs until it is
+// set), starts ahead of the waiting power-off. Once the power-off has gone
+// out and the program ends, it stops at its next step instead of running
+// on with the program unable to end.
+TEST(RxCtrlExit, AnOperationStartedAheadOfThePowerOffStopsWhenTheProgramEnds) {
+    ShellApp a;
+    a.ctx.settings.value(Settings::NoRxIndex) = 0;
+    a.ctx.settings.value(Settings::PowerOffAtExitIndex) = 1;
+    RxCtrlWindow win(a.shell);
+    win.show();
+    QCoreApplication::processEvents();
+    a.takeSent();
+    int steps = 0;
+    int quitsAtStep = -1;
+    a.shell.quit = [&a, &steps, &quitsAtStep] {
+        ++a.quits;
+        quitsAtStep = steps;
+    };
+    EventScript script(a.sim());
+    script.atRead(2, [&a, &win, &steps] {
+        GateAction pick = gate::longOperation(QStringLiteral("Tune Rx"));
+        pick.owner = &win;
+        guardReceiver(a.ctx.link, pick, [&a, &steps] {
+            a.ctx.spectrum.StopRequested = false;
+            while (!a.ctx.spectrum.StopRequested && steps < 50) {
+                ++steps;
+                a.ctx.link.gate().step([&a] { a.ctx.rx.TuneTo(7000); });
+                a.ctx.link.Delay(100);
+            }
+        });
+        win.close();
+    });
+    win.findChild<QAction*>("mnu_Update")->trigger();
+    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(a.quits, 1);
+    // The power-off ran before the operation's first step, and the
+    // operation ended with that step.
+    EXPECT_EQ(quitsAtStep, 1);
+    EXPECT_EQ(steps, 1);
+}
+
 TEST_F(RxCtrlGateTest, ACopyCutShortKeepsBoxB) {
     pressF5();
     const QString boxB = child<QLineEdit>("txt_freqb")->text();
