@@ -120,6 +120,13 @@ QWidget* SpectrumWindow::mainWindow() const { return ctx_.mainWindow ? ctx_.main
 
 bool SpectrumWindow::drawing() const { return !closed_ && !s_.SpectrumClosed; }
 
+bool SpectrumWindow::mayStart(int stops) const {
+    // A sweep or pick that waited for the receiver starts unless Stop or
+    // Exit came meanwhile, or the program is ending: it would clear the
+    // stop the ending set and go on after the exit's power-off.
+    return drawing() && stops_ == stops && !ctx_.ProgramEnding;
+}
+
 void SpectrumWindow::openWindow() {
     s_.PickMode = false;
     drawFrame();
@@ -206,7 +213,7 @@ void SpectrumWindow::runSweep() {
     // while a short action holds the receiver (a refresh, a network
     // request), it starts once the receiver is free; refused while another
     // long operation runs, told here. Stop or Exit while it waits for its
-    // turn: it does not start.
+    // turn, or the program ending: it does not start.
     QPointer<SpectrumWindow> self(this);
     GateAction sweep = gate::longOperation(QStringLiteral("Spectrum sweep"));
     sweep.owner = this;
@@ -217,7 +224,7 @@ void SpectrumWindow::runSweep() {
     };
     const int stops = stops_;
     guardReceiver(ctx_.link, sweep, [self, stops] {
-        if (self && self->drawing() && self->stops_ == stops) self->sweepRun();
+        if (self && self->mayStart(stops)) self->sweepRun();
     });
 }
 
@@ -293,7 +300,8 @@ void SpectrumWindow::tuneRx() {
     picking_ = true;
     // A long operation: each tune of the pick is one step. It waits behind
     // a short action and is refused during another long operation (told
-    // here), as a sweep is; Stop or Exit while it waits: it does not start.
+    // here), as a sweep is; Stop or Exit while it waits, or the program
+    // ending: it does not start.
     QPointer<SpectrumWindow> self(this);
     GateAction pick = gate::longOperation(QStringLiteral("Tune Rx"));
     pick.owner = this;
@@ -310,7 +318,7 @@ void SpectrumWindow::tuneRx() {
             SpectrumWindow* w;
             ~End() { w->endPick(); }
         } end{self};
-        if (self->drawing() && self->stops_ == stops) self->pickRun();
+        if (self->mayStart(stops)) self->pickRun();
     });
 }
 

@@ -77,6 +77,8 @@ private:
 
     bool picking_ = false;  // the pick loop of Tune Rx runs
     bool drawing() const;  // the window is open and may be drawn on
+    // Whether a sweep or pick asked for at Stop count `stops` may start now.
+    bool mayStart(int stops) const;
     void applyPhase(spectrum::Phase p);
     void drawFrame();
     // The kHz labels under the bottom ticks, for the limits in the state.

@@ -161,8 +161,10 @@ TEST_P(ClosingMidway, ProgramEndStopsTheMonitorAndThePick) {
     // closed when the program's state goes).
     EXPECT_TRUE(wholeLines(fileBytes(app.path("PAN", "PAN_3.TXT"))));
 
-    // The spectrum's pick loop.
+    // The spectrum's pick loop, in a program started afresh (nothing new
+    // starts in one that is ending).
     if (!silent()) {
+        app.ctx.ProgramEnding = false;
         openSpectrumWindow(app.ctx, &mainWindow);
         QPointer<SpectrumWindow> sw = qobject_cast<SpectrumWindow*>(app.ctx.spectrum.window.data());
         ASSERT_NE(sw, nullptr);

@@ -222,6 +222,50 @@ TEST_F(SpectrumWindowTest, TuneRxAskedWhileAShortActionHoldsTheReceiverPicksAfte
     EXPECT_EQ(app.ctx.link.bytesOutsideGate(), 0);
 }
 
+// Continue or Tune Rx pressed while a short action holds the receiver, and
+// the program ends before that action does (the main window closed): once
+// the receiver is free they do not start. Each would clear the stop the
+// ending set and go on sending after the exit's power-off, the pick for
+// ever.
+TEST_F(SpectrumWindowTest, ContinueOrTuneRxWaitingWhenTheProgramEndsDoesNotStart) {
+    for (Button pressed : {Button::Continue, Button::TuneRx}) {
+        SCOPED_TRACE(pressed == Button::Continue ? "Continue" : "Tune Rx");
+        app.ctx.ProgramEnding = false;
+        click(Button::Cls);
+        const int stopAt = delayCount + 10;
+        onDelay = [this, stopAt](int n) {
+            if (n == stopAt) click(Button::Stop);
+        };
+        sweep("100", "200", "1");
+        ASSERT_EQ(enabled(), kStopped);
+        const size_t tunedBefore = levels.tuned().size();
+        const int delaysBefore = delayCount;
+        bool ranOn = false;
+        onDelay = [this, delaysBefore, &ranOn](int n) {
+            // A pick loop that started: ended here, so the test does not
+            // wait for ever.
+            if (n == delaysBefore + 20) {
+                ranOn = true;
+                click(Button::Stop);
+            }
+        };
+        guardReceiver(app.ctx.link, gate::deferred(QStringLiteral("Update"), QStringLiteral("refresh")), [&] {
+            app.ctx.rx.ReadFrequency();
+            click(pressed);
+            // What the main window's exit does.
+            app.ctx.ProgramEnding = true;
+            app.ctx.spectrum.StopRequested = true;
+        });
+        for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+        onDelay = nullptr;
+        EXPECT_FALSE(ranOn);
+        EXPECT_EQ(levels.tuned().size(), tunedBefore);
+        EXPECT_EQ(delayCount, delaysBefore);
+        click(Button::Stop);  // the buttons back for the next case
+    }
+    app.ctx.ProgramEnding = false;
+}
+
 TEST_F(SpectrumWindowTest, ContinueDuringAnotherLongOperationIsRefusedAndToldHere) {
     onDelay = [this](int n) {
         if (n == 10) click(Button::Stop);
