@@ -181,10 +181,12 @@ void PropagatWindow::start() {
     monitor.owner = this;
     monitor.tell = busyNoticeIn(this);
     QPointer<PropagatWindow> self(this);
-    // Stop or Exit pressed while it waits for its turn: it does not start.
+    // Stop or Exit pressed, or the program ending, while it waits for its
+    // turn: it does not start.
     const int stops = stopCount_;
     guardReceiver(ctx_.link, monitor, [self, startOff, stops] {
-        if (self && !self->life_.closed() && self->stopCount_ == stops) self->monitorRun();
+        if (self && !self->life_.closed() && self->stopCount_ == stops && !self->ctx_.ProgramEnding)
+            self->monitorRun();
     });
 }
 

@@ -210,6 +210,17 @@ TEST_F(PropagatTest, StartDuringAnotherActionsReadRunsTheMonitorAfterItUnlessSto
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(testhex::text(signal.sent()), "50 31 4A 71 71 71");
     EXPECT_TRUE(button(B::Start)->isEnabled());
+
+    // Start, and the program ends while it waits: nothing after the end.
+    script.atRead(1, [this] {
+        click(B::Start);
+        app.ctx.ProgramEnding = true;
+    });
+    signal.clearSent();
+    guardReceiver(app.ctx.link, gate::deferred(QStringLiteral("Update"), QStringLiteral("refresh")),
+                  [this] { app.ctx.rx.ReadFrequency(); });
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(testhex::text(signal.sent()), "50 31 4A 71 71 71");
 }
 
 TEST_F(PropagatTest, ARecordingTakesTheCompleteMinutesOfTheRun) {
