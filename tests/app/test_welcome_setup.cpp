@@ -304,7 +304,9 @@ TEST_F(SetupTest, FieldChecksTable) {
         app.prompter.clear();
         leave(edit(c.field), c.entry);
         EXPECT_EQ(edit(c.field)->text(), c.shownAfter) << c.field << " " << c.entry.toStdString();
-        if (c.setting) EXPECT_TRUE(c.setting(app.ctx.settings)) << c.field << " " << c.entry.toStdString();
+        if (c.setting) {
+            EXPECT_TRUE(c.setting(app.ctx.settings)) << c.field << " " << c.entry.toStdString();
+        }
         if (c.accepted) {
             EXPECT_TRUE(app.prompter.prompts.isEmpty()) << c.field << " " << c.entry.toStdString();
         } else {

@@ -366,7 +366,9 @@ TEST(DataFolder, AFirstStartIntoAnExistingFolderAddsOnlyWhatIsMissing) {
     EXPECT_EQ(QDir(folder + "BDXC").entryList(QDir::Files), (QStringList{"BDXA26TOE.TXT", "MINE.TXT"}));
     for (const QString& sub : dataSubFolders()) {
         EXPECT_TRUE(QDir(folder + sub).exists()) << sub.toStdString();
-        if (sub != "BDXC") EXPECT_TRUE(QDir(folder + sub).isEmpty()) << sub.toStdString();  // no samples added
+        if (sub != "BDXC") {
+            EXPECT_TRUE(QDir(folder + sub).isEmpty()) << sub.toStdString();  // no samples added
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(folder + "KORVANV2.doc"));
     EXPECT_TRUE(QFileInfo::exists(folder + "KORVANV2.INI"));

@@ -238,7 +238,9 @@ TEST_F(MemoryTransfer, SilentReceiverEndsFetchAndSaysHowFarItGot) {
         EXPECT_EQ(t.unknownCount(), MemoryTable::Size - c.silentFrom);
         for (int n = 0; n < MemoryTable::Size; ++n) {
             EXPECT_EQ(t.known(n), n < c.silentFrom) << n;
-            if (n >= c.silentFrom) EXPECT_EQ(t[n], MemoryChannel{}) << n;
+            if (n >= c.silentFrom) {
+                EXPECT_EQ(t[n], MemoryChannel{}) << n;
+            }
         }
         // The last bytes: the squelch address of the silent channel and its
         // one unanswered read; nothing is sent after it.

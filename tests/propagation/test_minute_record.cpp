@@ -64,7 +64,9 @@ TEST_F(RecordingRun, OnlyMinutesThatBeganAtSecondOneAreWritten) {
     int k = 0;
     for (int ss : {1, 16, 31, 46}) {
         rec.handOver(14, 6, ss, q[k][0], q[k][1]);
-        if (ss != 46) EXPECT_EQ(rec.MinuteRecord.size(), 5 + 8 * (k + 1));
+        if (ss != 46) {
+            EXPECT_EQ(rec.MinuteRecord.size(), 5 + 8 * (k + 1));
+        }
         ++k;
     }
     // A minute under way when the recording ends is dropped.

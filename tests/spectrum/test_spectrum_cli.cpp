@@ -73,7 +73,9 @@ TEST_F(ScanTest, RefusesBadLimitsAndKeepsAnExistingFile) {
             scan(c.args);
             ADD_FAILURE() << "accepted " << c.args.join(' ').toStdString();
         } catch (const commands::UsageError& e) {
-            if (c.message) EXPECT_EQ(e.message, c.message);
+            if (c.message) {
+                EXPECT_EQ(e.message, c.message);
+            }
         }
     }
     EXPECT_FALSE(QFileInfo::exists(file("a.txt")));

@@ -77,7 +77,9 @@ TEST_F(SpectrumWindowTest, TuneRxAgainStartsAFreshLoopAndOneStopEndsBoth) {
             EXPECT_EQ(s.PickedX, 320);
             click(Button::TuneRx);  // starts the pick afresh
         }
-        if (k == 5) EXPECT_EQ(s.PickedX, 0);
+        if (k == 5) {
+            EXPECT_EQ(s.PickedX, 0);
+        }
         if (k == 8) click(Button::Stop);
     };
     click(Button::TuneRx);

@@ -374,7 +374,9 @@ TEST_F(TimerWindow, ARunProgramsTheEventsAndEndsWithTheReadyMessage) {
             programmed << w->utcText();
             EXPECT_TRUE(sent.endsWith(PowerOffBytes));
         }
-        if (programmed.isEmpty()) EXPECT_EQ(enabled(), "TimerOff Utc Rx");
+        if (programmed.isEmpty()) {
+            EXPECT_EQ(enabled(), "TimerOff Utc Rx");
+        }
     }
     EXPECT_EQ(programmed.join(' '), "06:29:03 07:15:03");
     EXPECT_EQ(app.prompter.last().title, "Timer Programmimg");
