@@ -5,13 +5,12 @@
 #include "app/app_shell.h"
 #include "app/receiver_port.h"
 #include "support/app_fixture.h"
+#include "support/qstring_print.h"
 
 #include <QAbstractItemView>
 #include <QTest>
 #include <QWidget>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 struct ShellApp : TestApp {
     ReceiverPort port{ctx.link, nullptr};

@@ -2,10 +2,9 @@
 #include "app/clock_texts.h"
 #include "app/setup_checks.h"
 #include "context/data_folder.h"
+#include "support/qstring_print.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 TEST(ClockTexts, OffsetsMoveTheUtcMinute) {
     struct Case {

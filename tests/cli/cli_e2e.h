@@ -3,6 +3,7 @@
 // other clients) run as real processes against it over the serial port.
 
 #include "support/sim_process.h"
+#include "support/qstring_print.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,9 +17,6 @@
 #include <QThread>
 
 #include <ostream>
-
-// Readable failure output for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace e2e {
 

@@ -6,14 +6,13 @@
 #include "common/text_file.h"
 #include "sim/inprocess_channel.h"
 #include "support/hex.h"
+#include "support/qstring_print.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -6,31 +6,19 @@
 #include "spectrum/spectrum_export.h"
 #include "spectrum/spectrum_file.h"
 
+#include "cli/cli_e2e.h"
 #include "common/text_file.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CtlRun {
-    int exitCode = -1;
-    QString out, err;
-};
-
-CtlRun ctl(const QStringList& args) {
-    QProcess p;
-    p.start(qEnvironmentVariable("LUMIVALE_BIN_DIR") + "/lumivale-ctl", args);
-    CtlRun r;
-    if (!p.waitForFinished(30000)) return r;
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+// lumivale-ctl run to its end, as the listener runs it.
+using CtlRun = e2e::Run;
+CtlRun ctl(const QStringList& args) { return e2e::runProgram(e2e::binProgram(QStringLiteral("lumivale-ctl")), args); }
 
 QByteArray bytesOf(const QString& path) {
     QFile f(path);

@@ -3,6 +3,7 @@
 #include "context/settings_file.h"
 #include "common/text_file.h"
 #include "files/file_kinds.h"
+#include "support/qstring_print.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

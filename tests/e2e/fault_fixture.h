@@ -5,6 +5,7 @@
 // receiver is reported once, and the files stay whole.
 
 #include "support/serial_app.h"
+#include "support/qstring_print.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,8 +18,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace faults {
 

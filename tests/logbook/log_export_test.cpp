@@ -6,6 +6,7 @@
 
 #include "common/prompter.h"
 #include "common/text_file.h"
+#include "support/qstring_print.h"
 
 #include <QFile>
 #include <QHash>
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 using namespace logbook;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

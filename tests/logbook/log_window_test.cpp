@@ -8,6 +8,7 @@
 #include "logbook/log_window.h"
 #include "support/app_fixture.h"
 #include "support/grid_fit.h"
+#include "support/qstring_print.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,8 +27,6 @@
 #include <functional>
 
 using namespace logbook;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "common/text_file.h"
 #include "support/app_fixture.h"
 #include "support/grid_fit.h"
+#include "support/qstring_print.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,8 +18,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -1,6 +1,8 @@
 #pragma once
 // Writes small ILGRadio-style dBASE tables for the tests with shapelib.
 
+#include "support/qstring_print.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -10,9 +12,6 @@
 #include <optional>
 #include <shapefil.h>
 #include <vector>
-
-// Failed comparisons print the text, not its bytes.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 struct IlgFixtureRecord {
     std::optional<double> freq;

@@ -1,35 +1,22 @@
 // lumivale-ctl's ilg2ftl and near, run as the program itself.
+#include "cli/cli_e2e.h"
 #include "support/file_size_limit.h"
 #include "tracking/ilg_fixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace {
 
-QString ctlPath() {
-    const QString dir = qEnvironmentVariable("LUMIVALE_BIN_DIR");
-    if (!dir.isEmpty()) return QDir(dir).filePath("lumivale-ctl");
-    const QDir here(QCoreApplication::applicationDirPath());
-    return QDir::cleanPath(here.filePath("../../bin/lumivale-ctl"));
-}
+QString ctlPath() { return e2e::binProgram(QStringLiteral("lumivale-ctl")); }
 
-struct CtlRun {
-    int code;
-    QString out, err;
-};
-
-CtlRun ctl(const QStringList& args) {
-    QProcess p;
-    p.start(ctlPath(), args);
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
-}
+// lumivale-ctl run to its end, as the listener runs it.
+using CtlRun = e2e::Run;
+CtlRun ctl(const QStringList& args) { return e2e::runProgram(ctlPath(), args); }
 
 }  // namespace
 
@@ -44,12 +31,12 @@ TEST(TrackingCli, ConvertsATableAndListsTheEntriesNearAFrequency) {
     const QString ftl = dir.path() + "/ILGSDATA.ftl";
 
     CtlRun r = ctl({"ilg2ftl", dir.path() + "/ilgsdata.dbf", ftl});
-    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QString("5\n"));
 
     r = ctl({"near", ftl, "9410", "--all", "--utc", "1200", "--area", "3", "--show", "disdir", "--lat", "5205N", "--lon",
              "0445E"});
-    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
     EXPECT_TRUE(lines[0].startsWith("red\t09409.50 1100-1300 Station")) << lines[0].toStdString();
@@ -65,12 +52,12 @@ TEST(TrackingCli, ConvertsATableAndListsTheEntriesNearAFrequency) {
     // Bad input: a clear message; exit code 1 for a file that failed, 2
     // for a command line refused.
     r = ctl({"ilg2ftl", dir.path() + "/none.dbf", ftl});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("Could not connect to database"));
     r = ctl({"near", ftl, "9410", "--show", "disdir"});
-    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.exitCode, 2);
     r = ctl({"near", dir.path() + "/none.ftl", "9410"});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.exitCode, 1);
 }
 
 TEST(TrackingCli, ConversionsThatCannotWriteTheWholeFileExitOneAndKeepTheOldFile) {
@@ -109,7 +96,7 @@ TEST(TrackingCli, ConversionsThatCannotWriteTheWholeFileExitOneAndKeepTheOldFile
             if (c.fullDisk) full.emplace(2000);
             r = ctl({"ilg2ftl", dbf, c.out});
         }
-        EXPECT_EQ(r.code, 1) << c.name;
+        EXPECT_EQ(r.exitCode, 1) << c.name;
         EXPECT_TRUE(r.err.contains(c.reason)) << c.name << ": " << r.err.toStdString();
         QFile f(ftl);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

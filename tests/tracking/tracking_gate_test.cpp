@@ -11,6 +11,7 @@
 #include "tracking/tracking_window.h"
 #include "support/app_fixture.h"
 #include "support/event_script.h"
+#include "support/qstring_print.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,9 +24,6 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <ostream>
-
-// Failed comparisons print the text, not its bytes.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
