@@ -28,6 +28,7 @@
 namespace {
 
 using benchsim::binProgram;
+using benchsim::startSim;
 using benchsim::kByteMs;
 using benchsim::logBytes;
 
@@ -60,14 +61,10 @@ int main(int argc, char** argv) {
     const QString log = dir.filePath("bytes.log");
 
     QProcess sim;
-    sim.start(binProgram("ar7030-sim"), {"--byte-time", QString::number(kByteMs), "--log", log});
-    if (!sim.waitForStarted(10000)) {
-        std::fprintf(stderr, "link_bench: cannot start %s\n", qPrintable(binProgram("ar7030-sim")));
-        return 1;
-    }
-    QDeadlineTimer started(10000);
-    while (!sim.canReadLine() && !started.hasExpired()) sim.waitForReadyRead(100);
-    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    const std::optional<QString> started =
+        startSim(sim, {"--byte-time", QString::number(kByteMs), "--log", log}, "link_bench");
+    if (!started) return 1;
+    const QString device = *started;
 
     std::vector<Row> rows;
     {

@@ -12,7 +12,6 @@
 #include "memory/memory_transfer.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -26,7 +25,7 @@
 
 namespace {
 
-using benchsim::binProgram;
+using benchsim::startSim;
 using benchsim::kByteMs;
 
 constexpr int kRepeats = 3;
@@ -81,14 +80,9 @@ int main(int argc, char** argv) {
     // MEMORY_BENCH_BYTE_TIME replaces the wire time (0: none), to see the
     // program's own share.
     const QString byteTime = qEnvironmentVariable("MEMORY_BENCH_BYTE_TIME", QString::number(kByteMs));
-    sim.start(binProgram("ar7030-sim"), {"--byte-time", byteTime});
-    if (!sim.waitForStarted(10000)) {
-        std::fprintf(stderr, "memory_bench: cannot start %s\n", qPrintable(binProgram("ar7030-sim")));
-        return 1;
-    }
-    QDeadlineTimer started(10000);
-    while (!sim.canReadLine() && !started.hasExpired()) sim.waitForReadyRead(100);
-    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    const std::optional<QString> started = startSim(sim, {"--byte-time", byteTime}, "memory_bench");
+    if (!started) return 1;
+    const QString device = *started;
 
     SerialChannel channel;
     QString error;

@@ -28,6 +28,8 @@
 namespace {
 
 using benchsim::binProgram;
+using benchsim::firstLine;
+using benchsim::startSim;
 using benchsim::kByteMs;
 using benchsim::logBytes;
 
@@ -44,12 +46,6 @@ qint64 settledLogBytes(const QString& path) {
         if (m == n) return n;
         n = m;
     }
-}
-
-QString firstLine(QProcess& p) {
-    QDeadlineTimer deadline(10000);
-    while (!p.canReadLine() && !deadline.hasExpired()) p.waitForReadyRead(100);
-    return QString::fromLocal8Bit(p.readLine()).trimmed();
 }
 
 // Sends one request and waits for its reply: `lines` lines, or up to a
@@ -91,12 +87,10 @@ int main(int argc, char** argv) {
     const QString log = dir.filePath("bytes.log");
 
     QProcess sim;
-    sim.start(binProgram("ar7030-sim"), {"--byte-time", QString::number(kByteMs), "--log", log});
-    if (!sim.waitForStarted(10000)) {
-        std::fprintf(stderr, "rigctld_bench: cannot start %s\n", qPrintable(binProgram("ar7030-sim")));
-        return 1;
-    }
-    const QString device = firstLine(sim);
+    const std::optional<QString> started =
+        startSim(sim, {"--byte-time", QString::number(kByteMs), "--log", log}, "rigctld_bench");
+    if (!started) return 1;
+    const QString device = *started;
     QProcess server;
     server.start(binProgram("lumivale-ctl"), {"--serial", device, "serve", "127.0.0.1:0"});
     const QString serving = firstLine(server);
