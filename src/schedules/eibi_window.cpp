@@ -241,7 +241,7 @@ void EibiWindow::updateCount() {
 
 void EibiWindow::pickRow(int row) {
     const EibiEntry* e = model_->entry(row);
-    if (!e || picking_) return;
+    if (!e) return;
     const double kHz = e->kHz;
     const QString kHzText = e->kHzText;
     QPointer<EibiWindow> self(this);
@@ -258,14 +258,7 @@ void EibiWindow::pickRow(int row) {
     };
     AppContext& ctx = ctx_;
     guardReceiver(ctx.link, pick, [self, &ctx, kHz, kHzText] {
-        if (!self || self->picking_) return;
-        self->picking_ = true;
-        struct Done {
-            QPointer<EibiWindow> w;
-            ~Done() {
-                if (w) w->picking_ = false;
-            }
-        } done{self};
+        if (!self) return;
         // The grid and the buttons that would end or reload the window wait
         // for the receiver.
         DisableWhile noGrid(self->grid_), noLoad(self->load_), noExit(self->exit_);

@@ -70,7 +70,6 @@ private:
     QPushButton* exit_;
     QTimer* timer_;
     std::optional<qint64> filteredMinute_;  // the UTC minute "now" last filtered at
-    bool picking_ = false;
 };
 
 // The window registry's opener: brings the open window to the front, or

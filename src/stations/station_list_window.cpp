@@ -121,7 +121,6 @@ void StationListWindow::showFrequencyAtOpen() {
 }
 
 void StationListWindow::pickCell(int row, int column) {
-    if (picking_) return;
     const QString cell = model_->cellText(row, column);
     // The code is taken from the picked row; the picked cell stays the
     // current one, so the grid does not scroll under the mouse.
@@ -142,14 +141,7 @@ void StationListWindow::pickCell(int row, int column) {
     // window is still there.
     AppContext& ctx = ctx_;
     guardReceiver(ctx.link, pick, [self, &ctx, cell, code, tunes] {
-        if (!self || self->picking_) return;
-        self->picking_ = true;
-        struct Done {
-            QPointer<StationListWindow> w;
-            ~Done() {
-                if (w) w->picking_ = false;
-            }
-        } done{self};
+        if (!self) return;
         // The grid and the buttons that would end or reload the window wait
         // for the receiver; the caption timer keeps running.
         DisableWhile noGrid(self->grid_), noLoad(self->load_), noExit(self->exit_);

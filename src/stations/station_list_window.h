@@ -87,5 +87,4 @@ private:
     QPushButton* top_;
     QPushButton* exit_;
     QTimer* timer_;
-    bool picking_ = false;
 };
