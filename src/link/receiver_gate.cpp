@@ -93,7 +93,10 @@ GateOutcome ReceiverGate::runNow(const GateAction& action, const Work& work) {
         }
         return GateOutcome{GateOutcome::Done, QString()};
     } catch (const ReceiverSilent&) {
-        if (action.reportSilence) link_.reportSilent(QString());
+        if (action.reportSilence) {
+            link_.reportSilent(QString());
+            if (action.tell) action.tell(receiverSilentMessage());
+        }
         return GateOutcome{GateOutcome::Silent, QString()};
     }
 }

@@ -79,12 +79,13 @@ struct GateAction {
     // A waiting action whose owner is gone (its window destroyed) is
     // dropped instead of run.
     QPointer<QObject> owner;
-    // Where a refusal is told: a short notice in the window the listener
-    // looks at. Empty: the gate's busyNotice signal (the main window shows
-    // it in its status line).
+    // Where a refusal or a silent receiver is told: a short notice in the
+    // window the listener looks at. Empty: the gate's busyNotice signal for
+    // a refusal (the main window shows it in its status line).
     std::function<void(const QString&)> tell;
     // A silent receiver is reported through the link's receiverSilent (the
-    // windows' message). A network request answers its client instead.
+    // main window's status line) and told through tell. A network request
+    // answers its client instead.
     bool reportSilence = true;
 };
 

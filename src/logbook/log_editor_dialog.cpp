@@ -106,6 +106,7 @@ void LogEditorDialog::GetCurrentSetting() {
     QPointer<LogEditorDialog> self(this);
     GateAction get = gate::deferred(QStringLiteral("Get current setting"), QStringLiteral("get current setting"));
     get.owner = this;
+    get.tell = busyNoticeIn(this);
     AppContext& ctx = ctx_;
     guardReceiver(ctx.link, get, [self, &ctx, busy] {
         if (!self || !self->isVisible()) return;

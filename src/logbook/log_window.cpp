@@ -146,6 +146,7 @@ void LogWindow::open() {
     QPointer<LogWindow> self(this);
     GateAction read = gate::deferred(QStringLiteral("Reading the frequency"), QStringLiteral("log open"));
     read.owner = this;
+    read.tell = busyNoticeIn(this);
     AppContext& ctx = ctx_;
     guardReceiver(ctx.link, read, [self, &ctx] {
         if (!self || self->exiting_) return;

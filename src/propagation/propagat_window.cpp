@@ -329,6 +329,7 @@ void PropagatWindow::startRecording(const QString& folder, const QString& name) 
     QPointer<PropagatWindow> self(this);
     GateAction record = gate::deferred(QStringLiteral("SaveAs"), QStringLiteral("recording"));
     record.owner = this;
+    record.tell = busyNoticeIn(this);
     guardReceiver(ctx_.link, record, [self, folder, name] {
         if (!self || self->life_.closed()) return;
         self->recordTo(folder, name);

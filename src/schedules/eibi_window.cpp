@@ -158,6 +158,10 @@ void EibiWindow::showFrequencyAtOpen() {
     QPointer<QLabel> arf(arf_);
     GateAction read = gate::deferred(QStringLiteral("Reading the frequency"), QStringLiteral("eibi open"));
     read.owner = this;
+    QPointer<EibiWindow> self(this);
+    read.tell = [self](const QString& text) {
+        if (self) self->note_->setText(text);
+    };
     AppContext& ctx = ctx_;
     guardReceiver(ctx.link, read, [arf, &ctx] {
         if (!arf) return;

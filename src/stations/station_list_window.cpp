@@ -112,6 +112,10 @@ void StationListWindow::showFrequencyAtOpen() {
     QPointer<QLabel> arf(arf_);
     GateAction read = gate::deferred(QStringLiteral("Reading the frequency"), QStringLiteral("open ") + look_.gridName);
     read.owner = this;
+    QPointer<StationListWindow> self(this);
+    read.tell = [self](const QString& text) {
+        if (self) self->note_->setText(text);
+    };
     AppContext& ctx = ctx_;
     guardReceiver(ctx.link, read, [arf, &ctx] {
         if (!arf) return;

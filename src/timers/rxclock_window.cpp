@@ -91,6 +91,7 @@ void RxClock::GetRxClock() {
     QPointer<RxClock> self(this);
     GateAction get = gate::deferred(QStringLiteral("Get Rx clock"), QStringLiteral("get rx clock"));
     get.owner = this;
+    get.tell = busyNoticeIn(this);
     guardReceiver(ctx_.link, get, [self, busy] {
         if (!self || self->life_.closed()) return;
         WindowLife::Scope scope(self->life_);

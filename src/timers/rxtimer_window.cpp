@@ -242,6 +242,7 @@ void RxTimer::takeRx() {
     QPointer<RxTimer> self(this);
     GateAction rx = gate::deferred(QStringLiteral("Rx"), QStringLiteral("rxtimer rx"));
     rx.owner = this;
+    rx.tell = busyNoticeIn(this);
     guardReceiver(ctx_.link, rx, [self, busy] {
         if (!self || self->life_.closed()) return;
         WindowLife::Scope scope(self->life_);
@@ -311,6 +312,7 @@ void RxTimer::RunTick() {
     GateAction tick = gate::deferred(QStringLiteral("the timer run"), QStringLiteral("timer tick"));
     tick.longOperation = true;
     tick.owner = this;
+    tick.tell = busyNoticeIn(this);
     guardReceiver(ctx_.link, tick, [this] {
         if (life_.closed()) return;
         WindowLife::Scope scope(life_);

@@ -43,6 +43,10 @@ struct GateCase {
     // A command is refused during a long operation; a reading runs after
     // the operation's step.
     bool command = true;
+    // Where a silent receiver is told, and what: by default the message of
+    // a silent receiver, in the label a refusal shows in.
+    const char* silentToldIn = nullptr;
+    const char* silentText = nullptr;
 };
 
 void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
@@ -112,9 +116,12 @@ const GateCase Cases[] = {
          app.ctx.rx.ReadFrequency();
      },
      "lbl_note", "Pick"},
-    {"RxClockSet", openPlain<RxClock>, clickOn("cmd_SetRxUTC"), {}, "lbl_busy", "Set Rx clock"},
+    // Setting the clock only writes: the receiver acknowledges no write, so
+    // a silent one goes unnoticed.
+    {"RxClockSet", openPlain<RxClock>, clickOn("cmd_SetRxUTC"), {}, "lbl_busy", "Set Rx clock", true, nullptr, ""},
     // A long operation waits behind a short action as a command does.
-    {"MemManFetchAll", openPlain<MemManWindow>, clickOn("cmd_Fetch"), {}, "lbl_busy", "Fetch All"},
+    {"MemManFetchAll", openPlain<MemManWindow>, clickOn("cmd_Fetch"), {}, "lbl_busy", "Fetch All", true, "lbl_notice",
+     "Fetched 0 of 100 channels: the receiver stopped answering"},
     {"LogOpen", openLog, [](QWidget* w) { static_cast<logbook::LogWindow*>(w)->open(); },
      [](TestApp& app) { app.ctx.rx.ReadFrequency(); }, "lbl_busy", "", false},
     {"StationListOpen", openPlain<BdxcWindow>, [](QWidget* w) { static_cast<BdxcWindow*>(w)->showFrequencyAtOpen(); },
@@ -149,8 +156,8 @@ protected:
         settle();
         return app.takeSent();
     }
-    QString toldText() {
-        auto* label = w->findChild<QLabel*>(QString::fromLatin1(GetParam().toldIn));
+    QString toldText(const char* in = nullptr) {
+        auto* label = w->findChild<QLabel*>(QString::fromLatin1(in ? in : GetParam().toldIn));
         return label ? label->text() : QString();
     }
 };
@@ -192,6 +199,14 @@ TEST_P(GateWindowCase, AskedDuringALongOperationACommandIsRefusedAndToldInItsWin
         EXPECT_EQ(app.takeSent(), "51 " + alone);
         EXPECT_EQ(toldText(), "");
     }
+}
+
+TEST_P(GateWindowCase, ASilentReceiverIsToldInItsWindow) {
+    app.channel.setSilent(true);
+    GetParam().ask(w.get());
+    settle();
+    const char* text = GetParam().silentText;
+    EXPECT_EQ(toldText(GetParam().silentToldIn), text ? QString::fromLatin1(text) : receiverSilentMessage());
 }
 
 TEST_P(GateWindowCase, TheWindowClosedBeforeItsTurnSendsNothing) {
