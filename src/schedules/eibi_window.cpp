@@ -280,7 +280,10 @@ void EibiWindow::pickRow(int row) {
         }
         // Why the receiver is not on the entry's frequency, in this window.
         if (!tunable)
-            self->note_->setText(QStringLiteral("%1 kHz is outside the receiver's range (10 to 32016 kHz).").arg(kHzText));
+            self->note_->setText(QStringLiteral("%1 kHz is outside the receiver's range (%2 to %3 kHz).")
+                                     .arg(kHzText)
+                                     .arg(Receiver::MinKHz)
+                                     .arg(Receiver::MaxKHz));
         else self->note_->clear();
     });
 }
