@@ -5,6 +5,7 @@
 #include "common/ui_guards.h"
 #include "context/context.h"
 #include "schedules/eibi_grid_model.h"
+#include "widgets/busy_notice.h"
 
 #include <QButtonGroup>
 #include <QFontDatabase>
@@ -158,10 +159,7 @@ void EibiWindow::showFrequencyAtOpen() {
     QPointer<QLabel> arf(arf_);
     GateAction read = gate::deferred(QStringLiteral("Reading the frequency"), QStringLiteral("eibi open"));
     read.owner = this;
-    QPointer<EibiWindow> self(this);
-    read.tell = [self](const QString& text) {
-        if (self) self->note_->setText(text);
-    };
+    read.tell = noticeInLabel(note_);
     AppContext& ctx = ctx_;
     guardReceiver(ctx.link, read, [arf, &ctx] {
         if (!arf) return;
@@ -257,9 +255,7 @@ void EibiWindow::pickRow(int row) {
     // says the window is still there.
     GateAction pick = gate::command(QStringLiteral("Pick"), QStringLiteral("eibi pick"));
     pick.owner = this;
-    pick.tell = [self](const QString& text) {
-        if (self) self->note_->setText(text);
-    };
+    pick.tell = noticeInLabel(note_);
     AppContext& ctx = ctx_;
     guardReceiver(ctx.link, pick, [self, &ctx, kHz, kHzText] {
         if (!self) return;

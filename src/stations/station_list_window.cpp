@@ -6,6 +6,7 @@
 #include "widgets/progress_bar.h"
 #include "common/ui_guards.h"
 #include "stations/station_grid_model.h"
+#include "widgets/busy_notice.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -112,10 +113,7 @@ void StationListWindow::showFrequencyAtOpen() {
     QPointer<QLabel> arf(arf_);
     GateAction read = gate::deferred(QStringLiteral("Reading the frequency"), QStringLiteral("open ") + look_.gridName);
     read.owner = this;
-    QPointer<StationListWindow> self(this);
-    read.tell = [self](const QString& text) {
-        if (self) self->note_->setText(text);
-    };
+    read.tell = noticeInLabel(note_);
     AppContext& ctx = ctx_;
     guardReceiver(ctx.link, read, [arf, &ctx] {
         if (!arf) return;
@@ -137,9 +135,7 @@ void StationListWindow::pickCell(int row, int column) {
     // is refused, and the refusal is told in the list window.
     GateAction pick = gate::command(QStringLiteral("Pick"), QStringLiteral("pick ") + look_.gridName);
     pick.owner = this;
-    pick.tell = [self](const QString& text) {
-        if (self) self->note_->setText(text);
-    };
+    pick.tell = noticeInLabel(note_);
     // The window may go while the receiver is talked to: past the first
     // wait only the context (which outlives it) is used until self says the
     // window is still there.

@@ -38,3 +38,10 @@ std::function<void(const QString&)> busyNoticeIn(QWidget* window) {
         if (w) showBusyNotice(w, text);
     };
 }
+
+std::function<void(const QString&)> noticeInLabel(QLabel* label) {
+    QPointer<QLabel> l(label);
+    return [l](const QString& text) {
+        if (l) l->setText(text);
+    };
+}

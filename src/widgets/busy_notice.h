@@ -9,6 +9,11 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
+
 std::function<void(const QString&)> busyNoticeIn(QWidget* window);
 // Shows the notice at once (what busyNoticeIn's callback does).
 void showBusyNotice(QWidget* window, const QString& text);
+// For a window with a note line of its own: the notice in that label
+// (nothing once the label is gone).
+std::function<void(const QString&)> noticeInLabel(QLabel* label);
