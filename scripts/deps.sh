@@ -11,7 +11,14 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
           man-db groff-base bsdextrautils      # the checks of the manual pages,
           desktop-file-utils appstream         # the desktop entry and the AppStream entry,
           xvfb xauth x11vnc iproute2           # the start without a display,
-          openssl xxd)                         # and its tests' VNC password check
+          openssl xxd                          # and its tests' VNC password check
+          qt6-multimedia-dev libsndfile1-dev libopus-dev   # the sound input, recordings,
+          libshout3-dev libopusenc-dev                     # the listeners' Opus stream,
+          qt6-httpserver-dev qt6-websockets-dev            # the web page's server,
+          pulseaudio pulseaudio-utils sox                  # the audio tests' private sound server,
+          icecast2 ffmpeg                                  # the Icecast test and its reader,
+          chromium chromium-driver python3-selenium        # the web page's browser tests,
+          at-spi2-core python3-pyatspi dbus-x11)           # and the accessibility bus tests
 # --run (from run.sh) needs the same: xvfb, xauth and x11vnc give a machine
 # without a display its private screen.
 
