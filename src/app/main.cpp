@@ -10,7 +10,7 @@
 #include "app/welcome2_window.h"
 #include "common/clock.h"
 #include "common/dialog_prompter.h"
-#include "link/connection.h"
+#include "connection/connection.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -3,7 +3,7 @@
 // options, then the commands of the command table, every word checked
 // before the port is opened or a byte is sent.
 
-#include "link/connection.h"
+#include "connection/connection.h"
 
 #include <QString>
 #include <QStringList>

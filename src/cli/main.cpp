@@ -2,7 +2,7 @@
 // command line, several commands in one call, in order.
 #include "cli/cli_run.h"
 #include "common/clock.h"
-#include "link/connection.h"
+#include "connection/connection.h"
 
 #include <QGuiApplication>
 #include <QTextStream>

@@ -13,7 +13,7 @@
 #include "common/text_file.h"
 #include "support/event_script.h"
 #include "support/sim_process.h"
-#include "link/connection.h"
+#include "connection/connection.h"
 #include "link/serial_channel.h"
 
 #include <QCheckBox>

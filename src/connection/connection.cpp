@@ -1,4 +1,4 @@
-#include "link/connection.h"
+#include "connection/connection.h"
 
 #include "link/serial_channel.h"
 #include "sim/inprocess_channel.h"

@@ -1,6 +1,6 @@
 // The program's own simulated receiver (--simulate) keeps no byte log,
 // however long it runs; the tests' simulators keep theirs.
-#include "link/connection.h"
+#include "connection/connection.h"
 #include "sim/inprocess_channel.h"
 
 #include <QCoreApplication>
