@@ -140,6 +140,7 @@ Result readMode(Receiver& rx) {
 // 0..1; AGC takes Hamlib's AGC numbers; the signal levels are read only.
 struct Level {
     const char* name;
+    quint64 bit;  // Hamlib's RIG_LEVEL_ bit, for \dump_state and "l ?"
     bool isFloat;
     std::function<Result(Receiver&)> read;
     std::function<int(const QString& value)> check;  // null: read only
@@ -179,16 +180,17 @@ int checkUnitLevel(const QString& text) {
 
 double clampUnit(double v) { return std::clamp(v, 0.0, 1.0); }
 
+// In the order of their bits, as Hamlib lists levels.
 const std::vector<Level>& levels() {
     static const std::vector<Level> table = {
-        {"AF", true,
+        {"AF", 0x8, true,
          // Volume register 15..63 as the panel shows it, 0..100, over 100.
          [](Receiver& rx) { return Result::of({levelText(clampUnit((rx.ReadVolume() - 15) / 48.0))}); },
          checkUnitLevel,
          [](Receiver& rx, const QString& v) {
              tableRun(rx, "volume", {nearestCaption(v.toDouble(), [](int row) { return tables::AfTable[row][1]; })});
          }},
-        {"RF", true,
+        {"RF", 0x10, true,
          // RF gain step 0 (+10 dB) is the whole gain, step 5 (-40 dB) none.
          [](Receiver& rx) {
              const int step = rx.ReadRfGain();
@@ -199,14 +201,14 @@ const std::vector<Level>& levels() {
          [](Receiver& rx, const QString& v) {
              tableRun(rx, "rfgain", {QString::number(std::lround((1.0 - v.toDouble()) * 5))});
          }},
-        {"SQL", true,
+        {"SQL", 0x20, true,
          // Squelch register 0..150.
          [](Receiver& rx) { return Result::of({levelText(clampUnit(rx.ReadSquelch() / 150.0))}); },
          checkUnitLevel,
          [](Receiver& rx, const QString& v) {
              tableRun(rx, "squelch", {nearestCaption(v.toDouble(), [](int row) { return tables::LevelCaptions[row]; })});
          }},
-        {"AGC", false,
+        {"AGC", 0x20000, false,
          [](Receiver& rx) {
              const int a = rx.ReadAgcSpeed();
              if (!Receiver::ValidAgcSpeed(a)) return Result::fail(Unavailable);
@@ -217,9 +219,9 @@ const std::vector<Level>& levels() {
              return readWhole(text, &v) && agcSpeedFor(v) >= 0 ? Ok : InvalidParam;
          },
          [](Receiver& rx, const QString& v) { tableRun(rx, "agc", {QString::number(agcSpeedFor(v.toInt()))}); }},
-        {"RAWSTR", false,
+        {"RAWSTR", 0x4000000, false,
          [](Receiver& rx) { return Result::of({intText(rx.ReadSignalBytes().first)}); }, nullptr, nullptr},
-        {"STRENGTH", false,
+        {"STRENGTH", 0x40000000, false,
          // The signal level the CLI's "signal" reads (corrected for the RF
          // gain step), in dB relative to S9.
          [](Receiver& rx) { return Result::of({tableValue(rx, "signal")}); },
@@ -233,6 +235,16 @@ const Level* findLevel(const QString& name) {
         if (name == QLatin1String(l.name)) return &l;
     return nullptr;
 }
+
+// The levels read, or set, as Hamlib writes a level list: "AF RF ".
+QString levelList(bool settable) {
+    QString t;
+    for (const Level& l : levels())
+        if (!settable || l.set) t += QLatin1String(l.name) + u' ';
+    return t;
+}
+
+bool asksForList(const QStringList& args) { return args.value(0) == QLatin1String("?"); }
 
 // --- checks ---
 
@@ -258,9 +270,11 @@ int checkVfo(const QStringList& a) {
     return readVfo(a[0], false, &b) ? Ok : InvalidParam;
 }
 
-int checkGetLevel(const QStringList& a) { return findLevel(a[0]) ? Ok : InvalidParam; }
+int checkGetLevel(const QStringList& a) { return asksForList(a) || findLevel(a[0]) ? Ok : InvalidParam; }
 
 int checkSetLevel(const QStringList& a) {
+    if (asksForList(a)) return Ok;
+    if (a.size() < 2) return InvalidParam;
     const Level* l = findLevel(a[0]);
     if (!l) return InvalidParam;
     if (!l->check) return Unavailable;
@@ -318,13 +332,24 @@ const std::vector<Command>& commands() {
              readVfo(c.args[0], c.session.vfoB, &c.session.vfoB);
              return Result{};
          }},
+        // "l ?" and "L ?" list the levels instead.
         {"l", "get_level", 1, 1, getForm("get_level", {""}), true, checkGetLevel,
-         [](Call& c) { return findLevel(c.args[0])->read(*c.rx); }},
-        {"L", "set_level", 2, 2, setForm("set_level"), true, checkSetLevel,
          [](Call& c) {
+             if (asksForList(c.args)) return Result::of({levelList(false)});
+             return findLevel(c.args[0])->read(*c.rx);
+         },
+         [](Receiver*, const QStringList& args) { return !asksForList(args); }},
+        {"L", "set_level", 1, 2, setForm("set_level"), true, checkSetLevel,
+         [](Call& c) {
+             if (asksForList(c.args)) {
+                 Result listed = Result::of({levelList(true)});
+                 listed.setWithValues = true;
+                 return listed;
+             }
              findLevel(c.args[0])->set(*c.rx, c.args[1]);
              return Result{};
-         }},
+         },
+         [](Receiver*, const QStringList& args) { return !asksForList(args); }},
         {"s", "get_split_vfo", 0, 0, getForm("get_split_vfo", {"Split", "TX VFO"}), false, nullptr,
          [](Call&) { return Result::of({"0", "VFOA"}); }},
         {"t", "get_ptt", 0, 0, getForm("get_ptt", {"PTT"}), false, nullptr, [](Call&) { return Result::of({"0"}); }},
@@ -354,7 +379,9 @@ const std::vector<Command>& commands() {
         {"", "chk_vfo", 0, 0, getForm("chk_vfo", {}), false, nullptr, [](Call&) { return Result::of({"0"}); }},
         {"", "dump_state", 0, 0, getForm("dump_state", {}), true, nullptr,
          [](Call& c) { return Result::of({QString::fromLatin1(dumpStateText(filterWidths(*c.rx)))}); },
-         [](Receiver& rx) { return rx.FilterBandwidths()[0].isEmpty(); }},
+         [](Receiver* rx, const QStringList&) { return !rx || rx->FilterBandwidths()[0].isEmpty(); }},
+        {"_", "get_info", 0, 0, getForm("get_info", {"Info"}), false, nullptr,
+         [](Call&) { return Result::of({QStringLiteral("AOR AR7030")}); }},
         {"q", "quit", 0, 0, setForm("quit"), false, nullptr, [](Call&) { return Result{}; }},
     };
     return table;
@@ -369,23 +396,62 @@ const Command* findCommand(const QString& name) {
     return nullptr;
 }
 
-bool isUnavailableCommand(const QString& name) {
-    // Hamlib's commands for what this receiver does not have: RIT, XIT,
-    // transmitting, split, repeaters, tones, functions, parameters, memory
-    // and bank selection, scanning, VFO operations, antennas, tuning steps,
-    // transceive, raw commands, its capability dump.
-    static const QSet<QString> names = {
-        "J", "j", "Z", "z", "S", "I", "i", "X", "x", "R", "r", "O", "o", "C", "c", "D", "d",
-        "U", "u", "P", "p", "E", "e", "H", "h", "B", "G", "g", "Y", "y", "N", "n", "A", "a",
-        "b", "w", "W", "1", "2", "4", "8",
-        "set_rit", "get_rit", "set_xit", "get_xit", "set_split_vfo", "set_split_freq", "get_split_freq",
-        "set_split_mode", "get_split_mode", "set_rptr_shift", "get_rptr_shift", "set_rptr_offs",
-        "get_rptr_offs", "set_ctcss_tone", "get_ctcss_tone", "set_dcs_code", "get_dcs_code", "set_func",
-        "get_func", "set_parm", "get_parm", "set_mem", "get_mem", "set_channel", "get_channel", "set_bank",
-        "vfo_op", "scan", "set_ant", "get_ant", "set_ts", "get_ts", "set_trn", "get_trn", "send_morse",
-        "send_cmd", "dump_caps", "power2mW", "mW2power", "send_dtmf", "recv_dtmf", "get_dcd",
-        "set_lock_mode", "get_rig_info", "get_info"};
-    return names.contains(name);
+namespace {
+
+// Hamlib's commands for what this receiver does not have, with the words
+// each takes from its line, so the commands after it on the line still
+// run: RIT, XIT, transmitting, split, repeaters, tones, functions,
+// parameters, memory and bank selection, scanning, VFO operations,
+// antennas, tuning steps, transceive, raw commands, the capability and
+// configuration dumps, the clock, the lock, reset.
+constexpr LackingCommand kLacking[] = {
+    {"J", "set_rit", 1, false},         {"j", "get_rit", 0, false},
+    {"Z", "set_xit", 1, false},         {"z", "get_xit", 0, false},
+    {"I", "set_split_freq", 1, false},  {"i", "get_split_freq", 0, false},
+    {"X", "set_split_mode", 2, false},  {"x", "get_split_mode", 0, false},
+    {"K", "set_split_freq_mode", 3, false}, {"k", "get_split_freq_mode", 0, false},
+    {"S", "set_split_vfo", 2, false},
+    {"N", "set_ts", 1, false},          {"n", "get_ts", 0, false},
+    {"U", "set_func", 2, false},        {"u", "get_func", 1, false},
+    {"P", "set_parm", 2, false},        {"p", "get_parm", 1, false},
+    {"G", "vfo_op", 1, false},          {"g", "scan", 2, false},
+    {"A", "set_trn", 1, false},         {"a", "get_trn", 0, false},
+    {"R", "set_rptr_shift", 1, false},  {"r", "get_rptr_shift", 0, false},
+    {"O", "set_rptr_offs", 1, false},   {"o", "get_rptr_offs", 0, false},
+    {"C", "set_ctcss_tone", 1, false},  {"c", "get_ctcss_tone", 0, false},
+    {"D", "set_dcs_code", 1, false},    {"d", "get_dcs_code", 0, false},
+    {"", "set_ctcss_sql", 1, false},    {"", "get_ctcss_sql", 0, false},
+    {"", "set_dcs_sql", 1, false},      {"", "get_dcs_sql", 0, false},
+    {"E", "set_mem", 1, false},         {"e", "get_mem", 0, false},
+    {"H", "set_channel", 1, false},     {"h", "get_channel", 1, false},
+    {"B", "set_bank", 1, false},
+    {"Y", "set_ant", 2, false},         {"y", "get_ant", 1, false},
+    {"b", "send_morse", 1, true},       {"w", "send_cmd", 1, true},
+    {"W", "send_cmd_rx", 1, true},
+    {"", "send_dtmf", 1, false},        {"", "recv_dtmf", 0, false},
+    {"", "send_voice_mem", 1, false},   {"", "get_dcd", 0, false},
+    {"1", "dump_caps", 0, false},       {"3", "dump_conf", 0, false},
+    {"2", "power2mW", 3, false},        {"4", "mW2power", 3, false},
+    {"", "set_clock", 1, false},        {"", "get_clock", 0, false},
+    {"", "set_lock_mode", 1, false},    {"", "get_rig_info", 0, false},
+    {"", "set_vfo_opt", 1, false},      {"", "get_vfo_list", 0, false},
+    // Resetting the receiver is the listener's business at the receiver.
+    {"*", "reset", 1, false},
+};
+
+}  // namespace
+
+const LackingCommand* findLacking(const QString& name) {
+    if (name.isEmpty()) return nullptr;
+    for (const LackingCommand& c : kLacking)
+        if (name == QLatin1String(c.letter) || name == QLatin1String(c.longName)) return &c;
+    return nullptr;
+}
+
+std::optional<ArgCount> argCountOf(const QString& name) {
+    if (const Command* c = findCommand(name)) return ArgCount{c->maxArgs, false};
+    if (const LackingCommand* l = findLacking(name)) return ArgCount{l->args, l->restOfLine};
+    return std::nullopt;
 }
 
 QByteArray dumpStateText(const std::array<int, 6>& filterHz) {

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 
 class Receiver;
 
@@ -35,7 +36,7 @@ struct Command {
     QString letter;    // "f"; empty for a long name only
     QString longName;  // "get_freq"
     int minArgs = 0;
-    int maxArgs = 0;
+    int maxArgs = 0;   // the words it takes from its line
     ReplyForm form;
     bool usesReceiver = false;
     // Checks the arguments before anything is sent: Ok or a code.
@@ -43,14 +44,28 @@ struct Command {
     std::function<Result(Call&)> run;
     // For a command that uses the receiver only now and then: whether it
     // needs it this time (\dump_state, once the filters are known, is
-    // answered at once).
-    std::function<bool(Receiver&)> needsReceiverNow;
+    // answered at once; "l ?" never needs it). The receiver is null where
+    // the caller has none at hand.
+    std::function<bool(Receiver*, const QStringList& args)> needsReceiverNow = nullptr;
 };
 
 // The entry for a letter or a long name, or null.
 const Command* findCommand(const QString& name);
-// Known to Hamlib, of no use on this receiver: answered RPRT -11.
-bool isUnavailableCommand(const QString& name);
+
+// A command Hamlib knows that this receiver has no use for (RIT, XIT,
+// transmitting, split, tones, memories by Hamlib's numbers, ...): answered
+// RPRT -11, in the extended form under its own name.
+struct LackingCommand {
+    const char* letter;    // "" for a long name only
+    const char* longName;  // "set_xit"
+    int args;              // the words it takes from its line
+    bool restOfLine;       // send_morse, send_cmd: the rest of the line
+};
+const LackingCommand* findLacking(const QString& name);
+
+// How many words a command takes from its line, for the line parser;
+// nothing for a name no rigctld knows.
+std::optional<ArgCount> argCountOf(const QString& name);
 
 // The \dump_state text for the receiver's six filter widths in Hz (0 for
 // a filter that is not fitted).

@@ -31,7 +31,7 @@ public:
 private:
     void pump() {
         while (!busy_ && !ended_) {
-            if (!session_.hasLine()) {
+            if (!session_.hasStep()) {
                 if (socket_->bytesAvailable() == 0) return;
                 session_.feed(socket_->read(MaxLineBytes));
                 if (session_.overflow()) {
@@ -42,7 +42,7 @@ private:
                 }
                 continue;
             }
-            const Step step = session_.begin(*session_.takeLine(), &server_.rx_);
+            const Step step = session_.next(&server_.rx_);
             switch (step.next) {
             case Step::Next::NoReply:
                 break;

@@ -4,26 +4,39 @@
 
 namespace rigctl {
 
-Step Session::begin(const QByteArray& line, Receiver* rx) {
+Step Session::next(Receiver* rx) {
+    if (pending_.empty()) {
+        const std::optional<QByteArray> line = lines_.takeLine();
+        if (!line) return Step{};
+        for (Request& r : parseLine(*line, argCountOf)) pending_.push_back(std::move(r));
+        if (pending_.empty()) return Step{};  // blank, or a comment
+    }
+    const Request r = std::move(pending_.front());
+    pending_.pop_front();
+    return begin(r, rx);
+}
+
+Step Session::begin(const Request& r, Receiver* rx) {
     Step s;
-    s.request = parseRequest(line);
-    const Request& r = s.request;
-    switch (r.kind) {
-    case Request::Kind::Blank:
-    case Request::Kind::Comment:
-        return s;
-    case Request::Kind::Garbage:
-        s.next = Step::Next::Reply;
+    s.request = r;
+    s.next = Step::Next::Reply;
+    if (r.kind != Request::Kind::Command) {
         s.reply = rprt(InvalidParam);
         return s;
-    case Request::Kind::Command:
-        break;
     }
     s.command = findCommand(r.command);
     const Command* c = s.command;
-    s.next = Step::Next::Reply;
     if (!c) {
-        s.reply = rprt(isUnavailableCommand(r.command) ? Unavailable : InvalidParam);
+        // Hamlib knows it; this receiver has no use for it.
+        const LackingCommand* lacking = findLacking(r.command);
+        const QString name = QLatin1String(lacking->longName);
+        s.reply = formatReply(r, ReplyForm{name, name.startsWith(QLatin1String("set_")), {}}, Result::fail(Unavailable));
+        return s;
+    }
+    if (c->longName == QLatin1String("quit")) {
+        pending_.clear();  // nothing after q runs
+        s.next = Step::Next::ReplyAndClose;
+        s.reply = rprt(Ok);  // the client waits for it, then we close
         return s;
     }
     int code = Ok;
@@ -33,18 +46,13 @@ Step Session::begin(const QByteArray& line, Receiver* rx) {
         s.reply = formatReply(r, c->form, Result::fail(code));
         return s;
     }
-    const bool now = c->usesReceiver && !(rx && c->needsReceiverNow && !c->needsReceiverNow(*rx));
+    const bool now = c->usesReceiver && !(c->needsReceiverNow && !c->needsReceiverNow(rx, r.args));
     if (now) {
         s.next = Step::Next::RunThenReply;
         return s;
     }
     Call call{c->usesReceiver ? rx : nullptr, state_, r.args};
-    const Result result = c->run(call);
-    s.reply = reply(s, result);
-    if (c->longName == QLatin1String("quit")) {
-        s.next = Step::Next::ReplyAndClose;
-        s.reply = rprt(Ok);  // the client waits for it, then we close
-    }
+    s.reply = reply(s, c->run(call));
     return s;
 }
 
@@ -62,15 +70,24 @@ QByteArray Session::reply(const Step& step, const Result& result) {
 }
 
 QByteArray Session::answer(const QByteArray& line, Receiver& rx) {
-    const Step s = begin(line);
-    if (s.next != Step::Next::RunThenReply) return s.reply;
-    Result result;
-    try {
-        result = run(s, rx);
-    } catch (const ReceiverSilent&) {
-        result = Result::fail(NotPowered);
+    feed(line + '\n');
+    QByteArray out;
+    while (hasStep()) {
+        const Step s = next();
+        if (s.next != Step::Next::RunThenReply) {
+            out += s.reply;
+            if (s.next == Step::Next::ReplyAndClose) break;
+            continue;
+        }
+        Result result;
+        try {
+            result = run(s, rx);
+        } catch (const ReceiverSilent&) {
+            result = Result::fail(NotPowered);
+        }
+        out += reply(s, result);
     }
-    return reply(s, result);
+    return out;
 }
 
 }  // namespace rigctl

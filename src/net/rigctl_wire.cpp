@@ -1,79 +1,108 @@
 #include "net/rigctl_wire.h"
 
-#include <QRegularExpression>
-
 namespace rigctl {
 
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool isControl(char c) {
+// Control bytes and bytes beyond ASCII: no command has them, and a client
+// sending them is not speaking the protocol.
+bool isForeign(char c) {
     const auto u = quint8(c);
-    return (u < 0x20 && c != '\t') || u == 0x7F;
+    return (u < 0x20 && c != '\t') || u >= 0x7F;
 }
 
 // The characters that open an extended request: '+', or any other
-// punctuation but the ones that start a command or a comment.
+// punctuation but the ones that are commands ('\' opens a long name, '_'
+// is get_info, '*' reset) or start a comment.
 bool opensExtended(char c) {
     if (c == '+') return true;
-    static const QByteArray punctuation = "!\"$%&'*,-./:;<=>?@[]^`{|}~";
+    static const QByteArray punctuation = "!\"$%&',-./:;<=>?@[]^`{|}~";
     return punctuation.contains(c);
 }
 
 }  // namespace
 
-Request parseRequest(const QByteArray& raw) {
+std::vector<Request> parseLine(const QByteArray& raw, const ArgCountOf& argCountOf) {
     QByteArray line = raw;
     if (line.endsWith('\r')) line.chop(1);
-    Request r;
+    std::vector<Request> out;
     for (char c : line)
-        if (isControl(c)) {
-            r.kind = Request::Kind::Garbage;
-            return r;
+        if (isForeign(c)) {
+            out.push_back(Request{Request::Kind::Garbage, false, '\n', {}, {}});
+            return out;
         }
+    const qsizetype n = line.size();
     qsizetype i = 0;
-    while (i < line.size() && isBlank(line[i])) ++i;
-    if (i == line.size()) return r;  // blank
-    if (line[i] == '#') {
-        r.kind = Request::Kind::Comment;
-        return r;
+    auto skipBlanks = [&] {
+        while (i < n && isBlank(line[i])) ++i;
+    };
+    // Latin-1 keeps every byte one character (and only ASCII is left).
+    auto word = [&] {
+        const qsizetype from = i;
+        while (i < n && !isBlank(line[i])) ++i;
+        return QString::fromLatin1(line.mid(from, i - from));
+    };
+    for (;;) {
+        skipBlanks();
+        if (i == n || line[i] == '#') break;  // the end, or a comment to the end
+        Request r;
+        if (opensExtended(line[i])) {
+            r.extended = true;
+            r.separator = line[i] == '+' ? '\n' : line[i];
+            ++i;
+        }
+        if (i == n || isBlank(line[i])) {
+            r.kind = Request::Kind::Garbage;  // a prefix alone
+            out.push_back(r);
+            continue;
+        }
+        const bool longName = line[i] == '\\';
+        if (longName) {
+            ++i;
+            r.command = word();
+            if (r.command.isEmpty()) {
+                r.kind = Request::Kind::Garbage;
+                out.push_back(r);
+                continue;
+            }
+        } else {
+            r.command = QString(QChar::fromLatin1(line[i++]));
+        }
+        const std::optional<ArgCount> count = argCountOf(r.command);
+        if (!count) {
+            r.kind = Request::Kind::Unknown;
+            out.push_back(r);
+            if (longName) break;
+            continue;
+        }
+        if (count->restOfLine) {
+            skipBlanks();
+            const QString rest = QString::fromLatin1(line.mid(i)).trimmed();
+            if (!rest.isEmpty()) r.args << rest;
+            i = n;
+        } else {
+            for (int a = 0; a < count->most; ++a) {
+                skipBlanks();
+                if (i == n) break;
+                r.args << word();
+            }
+        }
+        out.push_back(r);
     }
-    if (opensExtended(line[i])) {
-        r.extended = true;
-        r.separator = line[i] == '+' ? '\n' : line[i];
-        ++i;
-    }
-    // Latin-1 keeps every byte one character, so nothing a client sends
-    // can turn into a known name by decoding.
-    const QStringList words =
-        QString::fromLatin1(line.mid(i)).split(QRegularExpression(QStringLiteral("[ \\t]+")), Qt::SkipEmptyParts);
-    if (words.isEmpty()) {
-        r.kind = Request::Kind::Garbage;
-        return r;
-    }
-    const QString& first = words.first();
-    if (first.startsWith(u'\\') && first.size() > 1) {
-        r.command = first.mid(1);
-    } else if (first.size() == 1 && first != QStringLiteral("\\")) {
-        r.command = first;
-    } else {
-        r.kind = Request::Kind::Garbage;
-        return r;
-    }
-    r.kind = Request::Kind::Command;
-    r.args = words.mid(1);
-    return r;
+    return out;
 }
 
 QByteArray rprt(int code) { return "RPRT " + QByteArray::number(code) + '\n'; }
 
 QByteArray formatReply(const Request& request, const ReplyForm& form, const Result& result) {
     if (!request.extended) {
-        if (result.code != Ok || form.isSet) return rprt(result.code);
+        if (result.code != Ok) return rprt(result.code);
+        if (form.isSet && !result.setWithValues) return rprt(Ok);
         QByteArray out;
         for (const QString& v : result.values) out += v.toLatin1() + '\n';
-        return out;
+        return form.isSet ? out + rprt(Ok) : out;
     }
     // Extended: the command's long name and its arguments, then each value
     // with its label, then the code; the parts are joined by the separator.

@@ -23,6 +23,11 @@ struct CoreTest : ::testing::Test {
     CoreTest() { link.setTimeoutMs(200); }
     SimulatedReceiver& sim() { return channel.receiver(); }
     QByteArray ask(const QByteArray& line) { return session.answer(line, rx); }
+    // The step of a line's only command, as the server begins it.
+    rigctl::Step stepOf(const QByteArray& line, Receiver* at = nullptr) {
+        session.feed(line + '\n');
+        return session.next(at);
+    }
     QString sent() {
         QString s = testhex::text(channel.sent());
         channel.clearSent();
@@ -30,44 +35,71 @@ struct CoreTest : ::testing::Test {
     }
 };
 
-TEST(RigctlWire, RequestLinesSplitIntoCommandAndArguments) {
+// A request as a short text: its prefix ('+' or the separator), the
+// command, its arguments in brackets; "!" for a line refused whole, "?"
+// and the name for a name no rigctld knows.
+QString describe(const Request& r) {
+    if (r.kind == Request::Kind::Garbage) return "!";
+    if (r.kind == Request::Kind::Unknown) return "?" + r.command;
+    QString t = r.extended ? QString(QChar(r.separator == '\n' ? '+' : r.separator)) : QString();
+    t += r.command;
+    if (!r.args.isEmpty()) t += "[" + r.args.join(u',') + "]";
+    return t;
+}
+
+TEST(RigctlWire, ALineSplitsIntoItsCommandsEachWithItsArgumentsAndForm) {
     struct Case {
         QByteArray line;
-        Request::Kind kind;
-        bool extended;
-        char separator;
-        QString command;
-        QStringList args;
+        QStringList requests;
     };
     const Case cases[] = {
-        {"f", Request::Kind::Command, false, '\n', "f", {}},
-        {"F 7000000.000000\r", Request::Kind::Command, false, '\n', "F", {"7000000.000000"}},
-        {"  M\tUSB  2400 ", Request::Kind::Command, false, '\n', "M", {"USB", "2400"}},
-        {"\\dump_state", Request::Kind::Command, false, '\n', "dump_state", {}},
-        {"\\get_vfo_info VFOA", Request::Kind::Command, false, '\n', "get_vfo_info", {"VFOA"}},
-        {"+f", Request::Kind::Command, true, '\n', "f", {}},
-        {";m", Request::Kind::Command, true, ';', "m", {}},
-        {"|l AF", Request::Kind::Command, true, '|', "l", {"AF"}},
-        {",\\get_powerstat", Request::Kind::Command, true, ',', "get_powerstat", {}},
-        {"", Request::Kind::Blank, false, '\n', "", {}},
-        {" \t\r", Request::Kind::Blank, false, '\n', "", {}},
-        {"# a comment", Request::Kind::Comment, false, '\n', "", {}},
-        {"fm", Request::Kind::Garbage, false, '\n', "", {}},
-        {"\\", Request::Kind::Garbage, false, '\n', "", {}},
-        {"+", Request::Kind::Garbage, false, '\n', "", {}},
-        {QByteArray("f\0", 2), Request::Kind::Garbage, false, '\n', "", {}},
-        {"f\x1b[2J", Request::Kind::Garbage, false, '\n', "", {}},
-        {"F 1\x7f", Request::Kind::Garbage, false, '\n', "", {}},
+        {"f", {"f"}},
+        {"F 7000000.000000\r", {"F[7000000.000000]"}},
+        {"  M\tUSB  2400 ", {"M[USB,2400]"}},
+        {"\\dump_state", {"dump_state"}},
+        {"\\get_vfo_info VFOA", {"get_vfo_info[VFOA]"}},
+        {"+f", {"+f"}},
+        {";m", {";m"}},
+        {"|l AF", {"|l[AF]"}},
+        {",\\get_powerstat", {",get_powerstat"}},
+        // What loggers send: several commands a line, each in its own form.
+        {"fmv", {"f", "m", "v"}},
+        {"f m v", {"f", "m", "v"}},
+        {"+f +m +v", {"+f", "+m", "+v"}},
+        {"+f;m|v", {"+f", ";m", "|v"}},
+        {"F 9420000 f", {"F[9420000]", "f"}},
+        {"F9420000 f", {"F[9420000]", "f"}},
+        {"M USB 2400 m", {"M[USB,2400]", "m"}},
+        {"M USB", {"M[USB]"}},  // the end of the line ends its words
+        {"\\get_freq \\get_mode", {"get_freq", "get_mode"}},
+        {"v\\get_powerstat", {"v", "get_powerstat"}},
+        {"l ? L ?", {"l[?]", "L[?]"}},
+        // Commands this receiver lacks take their words too.
+        {"J 100 f", {"J[100]", "f"}},
+        {"X USB 2400 m", {"X[USB,2400]", "m"}},
+        {"b CQ CQ de me", {"b[CQ CQ de me]"}},
+        {"_ * 1", {"_", "*[1]"}},
+        // A bad command answers for itself and the others still run; after
+        // an unknown long name nothing can be told apart, so the line ends.
+        {"fkm", {"f", "k", "m"}},
+        {"f 9 m", {"f", "?9", "m"}},
+        {"\\no_such_command 1 2", {"?no_such_command"}},
+        {"+ f", {"!", "f"}},
+        {"f \\ m", {"f", "!", "m"}},
+        {"", {}},
+        {" \t\r", {}},
+        {"# a comment", {}},
+        {"f # then a comment", {"f"}},
+        {"+", {"!"}},
+        {QByteArray("f\0", 2), {"!"}},
+        {"f\x1b[2J", {"!"}},
+        {"F 1\x7f", {"!"}},
+        {"\xff\xfe", {"!"}},
     };
     for (const Case& c : cases) {
-        const Request r = rigctl::parseRequest(c.line);
-        SCOPED_TRACE(c.line.toStdString());
-        EXPECT_EQ(r.kind, c.kind);
-        if (c.kind != Request::Kind::Command) continue;
-        EXPECT_EQ(r.extended, c.extended);
-        EXPECT_EQ(r.separator, c.separator);
-        EXPECT_EQ(r.command, c.command);
-        EXPECT_EQ(r.args, c.args);
+        QStringList got;
+        for (const Request& r : rigctl::parseLine(c.line, rigctl::argCountOf)) got << describe(r);
+        EXPECT_EQ(got, c.requests) << c.line.toStdString();
     }
 }
 
@@ -115,7 +147,7 @@ TEST_F(CoreTest, HandshakeAnswersAsTheClientReadsThem) {
     EXPECT_EQ(ask("s"), "0\nVFOA\n");
     EXPECT_EQ(ask("m"), "AM\n5500\n");
     EXPECT_EQ(ask("\\get_powerstat"), "1\n");
-    const rigctl::Step quit = session.begin("q");
+    const rigctl::Step quit = stepOf("q");
     EXPECT_EQ(quit.next, rigctl::Step::Next::ReplyAndClose);
     EXPECT_EQ(quit.reply, "RPRT 0\n");
 }
@@ -123,10 +155,10 @@ TEST_F(CoreTest, HandshakeAnswersAsTheClientReadsThem) {
 // \dump_state reads the filters the first time; once they are known every
 // connect's \dump_state is answered without waiting for the receiver.
 TEST_F(CoreTest, DumpStateNeedsTheReceiverOnlyUntilTheFiltersAreKnown) {
-    EXPECT_EQ(session.begin("\\dump_state", &rx).next, rigctl::Step::Next::RunThenReply);
+    EXPECT_EQ(stepOf("\\dump_state", &rx).next, rigctl::Step::Next::RunThenReply);
     const QByteArray first = ask("\\dump_state");
     EXPECT_TRUE(sent().startsWith("51 38 45 71"));  // the bandwidths of page 1
-    const rigctl::Step later = session.begin("\\dump_state", &rx);
+    const rigctl::Step later = stepOf("\\dump_state", &rx);
     EXPECT_EQ(later.next, rigctl::Step::Next::Reply);
     EXPECT_EQ(later.reply, first);
     EXPECT_EQ(sent(), "");
@@ -275,6 +307,53 @@ TEST_F(CoreTest, ExtendedRepliesNameTheCommandAndItsValues) {
     for (const Case& c : cases) EXPECT_EQ(ask(c.line), c.reply) << c.line.toStdString();
 }
 
+// Loggers poll with several commands a line; each is answered in turn, in
+// its own form, as Hamlib's rigctld answers them, and a bad one answers
+// its own error without stopping the others. In order, from the start
+// state (9410 kHz AM, filter 3 of 5.5 kHz).
+TEST_F(CoreTest, SeveralCommandsALineAnswerEachInItsOwnForm) {
+    struct Case {
+        QByteArray line, reply;
+    };
+    const Case cases[] = {
+        {"fmv", "9410000\nAM\n5500\nVFOA\n"},
+        {"f m v", "9410000\nAM\n5500\nVFOA\n"},
+        {"+f +m +v", "get_freq:\nFrequency: 9410000\nRPRT 0\nget_mode:\nMode: AM\nPassband: 5500\nRPRT 0\n"
+                     "get_vfo:\nVFO: VFOA\nRPRT 0\n"},
+        {"+f m", "get_freq:\nFrequency: 9410000\nRPRT 0\nAM\n5500\n"},
+        {";f|v", "get_freq:;Frequency: 9410000;RPRT 0\nget_vfo:|VFO: VFOA|RPRT 0\n"},
+        {"F 9420000 f", "RPRT 0\n9420000\n"},
+        {"F abc f", "RPRT -1\n9420000\n"},
+        {"T 1 J 100 f", "RPRT -11\nRPRT -11\n9420000\n"},
+        {"M XYZ 0 m", "RPRT -1\nAM\n5500\n"},
+        {"fkm", "9420000\nRPRT -11\nAM\n5500\n"},
+        {"\\no_such_command f", "RPRT -1\n"},
+        {"+F 9410000 +\\get_powerstat", "set_freq: 9410000\nRPRT 0\nget_powerstat:\nPower Status: 1\nRPRT 0\n"},
+        // Commands the receiver lacks carry their names in the extended form.
+        {"+\\set_xit 0", "set_xit: 0\nRPRT -11\n"},
+        {"+j", "get_rit:\nRPRT -11\n"},
+        {"+\\set_vfo_opt 0", "set_vfo_opt: 0\nRPRT -11\n"},
+        // Level lists, and the short and long names of one command.
+        {"l ?", "AF RF SQL AGC RAWSTR STRENGTH \n"},
+        {"L ?", "AF RF SQL AGC \nRPRT 0\n"},
+        {"+l ?", "get_level: ?\nAF RF SQL AGC RAWSTR STRENGTH \nRPRT 0\n"},
+        {"_", "AOR AR7030\n"},
+        {"\\get_info", "AOR AR7030\n"},
+        {"+_", "get_info:\nInfo: AOR AR7030\nRPRT 0\n"},
+        {"* 1 \\reset 1", "RPRT -11\nRPRT -11\n"},
+        // Nothing after q runs.
+        {"f q m", "9410000\nRPRT 0\n"},
+    };
+    for (const Case& c : cases) {
+        rigctl::Session fresh;
+        EXPECT_EQ(fresh.answer(c.line, rx), c.reply) << c.line.toStdString();
+    }
+    // The lists need no receiver.
+    channel.clearSent();
+    ask("l ? L ?");
+    EXPECT_EQ(sent(), "");
+}
+
 // Errors are Hamlib's soft codes only, and nothing reaches the receiver
 // for a request that is refused.
 TEST_F(CoreTest, RefusedRequestsAnswerSoftCodesAndSendNothing) {
@@ -287,7 +366,6 @@ TEST_F(CoreTest, RefusedRequestsAnswerSoftCodesAndSendNothing) {
         {"F abc", "RPRT -1\n"},
         {"F nan", "RPRT -1\n"},
         {"F", "RPRT -1\n"},
-        {"F 7000000 8000000", "RPRT -1\n"},
         {"M XYZ 0", "RPRT -1\n"},
         {"M USB -2", "RPRT -1\n"},
         {"M USB wide", "RPRT -1\n"},
@@ -307,9 +385,11 @@ TEST_F(CoreTest, RefusedRequestsAnswerSoftCodesAndSendNothing) {
         {"Z 100", "RPRT -11\n"},
         {"\\send_morse CQ", "RPRT -11\n"},
         {"S 1 VFOB", "RPRT -11\n"},
-        {"k", "RPRT -1\n"},
+        {"k", "RPRT -11\n"},
+        {"\\set_vfo_opt 1", "RPRT -11\n"},
+        {"* 1", "RPRT -11\n"},
+        {"\\reset 1", "RPRT -11\n"},
         {"\\no_such_command 1 2", "RPRT -1\n"},
-        {"fm", "RPRT -1\n"},
         {QByteArray("f\0m", 3), "RPRT -1\n"},
         {"\x01\x02\x03", "RPRT -1\n"},
         {"\xff\xfe", "RPRT -1\n"},

@@ -106,6 +106,9 @@ TEST_F(ServerTest, ListensOnLoopbackAndAnswersAClientToTheEnd) {
     // Several requests in one write are answered in order.
     EXPECT_EQ(ask(*c, "v\nf\r\n\nm\n", 4), "VFOA\n9410000\nAM\n5500\n");
     EXPECT_EQ(ask(*c, "F 7000000.000000\nf\n", 2), "RPRT 0\n7000000\n");
+    // Several commands a line, each answered in its own form, in order.
+    EXPECT_EQ(ask(*c, "fmv\n", 4), "7000000\nAM\n5500\nVFOA\n");
+    EXPECT_EQ(ask(*c, "F 9420000 +f\n", 4), "RPRT 0\nget_freq:\nFrequency: 9420000\nRPRT 0\n");
     EXPECT_EQ(server.clientCount(), 1);
     EXPECT_EQ(ask(*c, "q\n", 1), "RPRT 0\n");
     EXPECT_TRUE(closedByServer(*c));
