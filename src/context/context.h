@@ -13,7 +13,7 @@
 #include "link/receiver.h"
 #include "link/receiver_link.h"
 #include "stations/station_list.h"
-#include "widgets/sweep_state.h"
+#include "spectrum/sweep_state.h"
 #include "logbook/log_book.h"
 #include "tracking/tracking_state.h"
 #include "timers/timers_state.h"

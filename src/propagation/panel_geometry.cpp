@@ -1,6 +1,6 @@
 #include "propagation/panel_geometry.h"
 
-#include "widgets/sweep_state.h"
+#include "common/scan_shared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +71,7 @@ std::optional<Line> clipToPlot(int panel, const Line& l) {
     return Line{l.x1 + t0 * dx, l.y1 + t0 * dy, l.x1 + t1 * dx, l.y1 + t1 * dy};
 }
 
-quint32 overlayColour(int overlayCount) { return spectrum::overlayColour(overlayCount); }
+quint32 overlayColour(int overlayCount) { return scan::overlayColour(overlayCount); }
 
 void panelLine(PlotSurface& s, int panel, const Line& l, quint32 rgb) {
     if (const auto c = clipToPlot(panel, l)) s.line(c->x1, c->y1, c->x2, c->y2, rgb);

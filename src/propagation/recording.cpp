@@ -5,7 +5,7 @@
 #include "common/text_file.h"
 #include "link/receiver.h"
 #include "propagation/propagation_file.h"
-#include "widgets/sweep_state.h"
+#include "common/scan_shared.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +91,7 @@ bool EndRecordingWithMessage(PropagationState& st, Prompter& prompter) {
     return true;
 }
 
-void connectSpectrum(PropagationState& st, spectrum::SweepState& sweep) {
+void connectSpectrum(PropagationState& st, scan::ScanShared& sweep) {
     sweep.endPropagationRecording = [&st] { return EndPropagationRecording(st); };
 }
 

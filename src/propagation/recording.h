@@ -13,8 +13,8 @@
 
 class Prompter;
 class Receiver;
-namespace spectrum {
-struct SweepState;
+namespace scan {
+struct ScanShared;
 }
 
 namespace propagation {
@@ -59,6 +59,6 @@ bool EndRecordingWithMessage(PropagationState& st, Prompter& prompter);
 
 // Lets the spectrum window's Stop and Exit end a recording (they show
 // their own message).
-void connectSpectrum(PropagationState& st, spectrum::SweepState& sweep);
+void connectSpectrum(PropagationState& st, scan::ScanShared& sweep);
 
 }  // namespace propagation

@@ -1,7 +1,7 @@
 #include "spectrum/frequency_axis.h"
 
 #include "common/numtext.h"
-#include "widgets/sweep_state.h"
+#include "spectrum/sweep_state.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // them and says whether they are valid; invalid input is reported here and
 // the dialog stays open with the limit fields emptied.
 
-#include "widgets/sweep_state.h"
+#include "spectrum/sweep_state.h"
 
 #include <QDialog>
 #include <array>

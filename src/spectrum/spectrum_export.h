@@ -4,7 +4,7 @@
 // S-units (one decimal), lines ending in CR LF.
 
 #include "spectrum/spectrum_file.h"
-#include "widgets/sweep_state.h"
+#include "spectrum/sweep_state.h"
 
 #include <QByteArray>
 #include <array>

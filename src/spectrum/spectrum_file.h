@@ -4,7 +4,7 @@
 // numbers with their trailing blank), line 5 the point count N, then N + 1
 // lines of levels in tenths of an S-unit ("000").
 
-#include "widgets/sweep_state.h"
+#include "spectrum/sweep_state.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,7 +6,7 @@
 // them and serve the event queue, so the window is never destroyed while
 // one of them runs: Exit hides it and it goes when the last one returns.
 
-#include "widgets/sweep_state.h"
+#include "spectrum/sweep_state.h"
 
 #include <QColor>
 #include <QPointer>

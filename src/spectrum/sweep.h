@@ -6,7 +6,7 @@
 // StopRequested and SpectrumClosed before they touch the window.
 
 #include "common/progress.h"
-#include "widgets/sweep_state.h"
+#include "spectrum/sweep_state.h"
 
 #include <QString>
 #include <functional>

@@ -3,7 +3,7 @@
 // and the spectrum window's).
 #include "common/text_file.h"
 #include "propagation/recording.h"
-#include "widgets/sweep_state.h"
+#include "spectrum/sweep_state.h"
 #include "support/app_fixture.h"
 
 #include <QFile>

@@ -18,7 +18,7 @@
 #include "propagation/propagation_file.h"
 #include "propagation/propagation_state.h"
 #include "spectrum/spectrum_file.h"
-#include "widgets/sweep_state.h"
+#include "spectrum/sweep_state.h"
 #include "stations/station_list.h"
 #include "schedules/eibi_schedule.h"
 #include "support/app_fixture.h"

@@ -1,6 +1,6 @@
 // The sweep's rules: point count, limits, delay, kept levels and their file
 // lines, the pick arithmetic and the press areas.
-#include "widgets/sweep_state.h"
+#include "spectrum/sweep_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "widgets/sweep_state.h"
+#include "spectrum/sweep_state.h"
 
 #include "common/numtext.h"
 #include "common/prompter.h"
@@ -92,16 +92,6 @@ const std::array<ScaleText, 6>& scaleTexts() {
                                              {35, 190, "+48"},
                                              {35, 142, "+72"}}};
     return t;
-}
-
-quint32 overlayColour(int slot) {
-    switch (slot) {
-    case 1: return 0xFFFF00;  // yellow
-    case 2: return 0x00FFFF;  // light cyan
-    case 3: return 0xFF0000;  // light red
-    case 4: return 0xFF00FF;  // light magenta
-    default: return 0xFFFFFF;
-    }
 }
 
 const std::array<Enable, ButtonCount>& buttonStates(Phase p) {

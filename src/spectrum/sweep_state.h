@@ -3,6 +3,8 @@
 // spectrum window finds the last sweep), and the rules the window applies:
 // point count, validity of the limits, plot geometry, button states.
 
+#include "common/scan_shared.h"
+
 #include <QPointer>
 #include <QObject>
 #include <QString>
@@ -18,7 +20,9 @@ namespace spectrum {
 constexpr int LevelCount = 506;  // Levels(0 to 505)
 constexpr int MaxSpan = 500;     // at most 501 points in a sweep
 
-struct SweepState {
+// The stop flag and the recording hook are the part shared with the
+// propagation monitor (scan::ScanShared).
+struct SweepState : scan::ScanShared {
     double LowerLimit = 0;   // kHz, the first point
     double UpperLimit = 0;   // kHz, upper end of the band
     double StepSize = 0;     // kHz between points
@@ -27,9 +31,6 @@ struct SweepState {
     std::array<float, LevelCount> Levels{};  // S-units with one decimal
     double ScanFrequency = 0;  // kHz of the point last measured, loaded or picked
 
-    // Ends every running sweep, pick loop and propagation monitor loop; set
-    // by Stop and Exit of the spectrum window and of the monitor window.
-    bool StopRequested = false;
     // Set by Exit: loops still running draw nothing and change no control.
     bool SpectrumClosed = true;
     bool PickMode = false;
@@ -38,11 +39,6 @@ struct SweepState {
     // Loaded spectrum files are laid over the plot in four slots: 0 at
     // start, then 1, 2, 3, 4, 1, ...
     int OverlaySlot = 0;
-
-    // Ends an open propagation recording and returns its file name, or
-    // nothing when no recording is on. Set by the propagation recorder;
-    // Stop and Exit of the spectrum window call it.
-    std::function<std::optional<QString>()> endPropagationRecording;
 
     // The spectrum window while it exists (at most one).
     QPointer<QObject> window;
@@ -119,9 +115,8 @@ const std::array<Segment, 36>& frameSegments();
 // "  S1" .. "+72" at x 35.
 const std::array<ScaleText, 6>& scaleTexts();
 
-// The overlay colours of slots 1 to 4 (standard palette 14, 11, 12, 13),
-// as 0xRRGGBB.
-quint32 overlayColour(int slot);
+// The overlay colours of slots 1 to 4, as 0xRRGGBB.
+using scan::overlayColour;
 
 // The window's background and its frame, scale and bar colour, 0xRRGGBB.
 constexpr quint32 PlotBackground = 0x101828;
