@@ -23,51 +23,6 @@ bool allDigits(const QString& s) {
     return !s.isEmpty();
 }
 
-// Weekday names as EiBi writes them, Monday first.
-constexpr const char* DayNames[7] = {"mo", "tu", "we", "th", "fr", "sa", "su"};
-
-int dayIndex(const QString& name) {
-    const QString n = name.toLower();
-    for (int i = 0; i < 7; ++i)
-        if (n == QLatin1String(DayNames[i])) return i;
-    return -1;
-}
-
-// The days from a to b, both included, wrapping past Sunday ("Sa-Mo").
-std::uint8_t dayRange(int a, int b) {
-    std::uint8_t m = 0;
-    for (int i = a;; i = (i + 1) % 7) {
-        m |= std::uint8_t(1u << i);
-        if (i == b) break;
-    }
-    return m;
-}
-
-// One part of a comma list: "Mo", "Mo-Fr", "1245", "1-5".
-std::optional<std::uint8_t> dayPart(const QString& part) {
-    const QStringList ends = part.split(u'-');
-    if (ends.size() == 2) {
-        int a = dayIndex(ends[0]), b = dayIndex(ends[1]);
-        if (a < 0 && b < 0 && ends[0].size() == 1 && ends[1].size() == 1 && allDigits(ends[0] + ends[1])) {
-            a = ends[0].toInt() - 1;
-            b = ends[1].toInt() - 1;
-            if (a < 0 || a > 6 || b < 0 || b > 6) return std::nullopt;
-        }
-        if (a < 0 || b < 0) return std::nullopt;
-        return dayRange(a, b);
-    }
-    if (ends.size() != 1) return std::nullopt;
-    if (const int d = dayIndex(part); d >= 0) return std::uint8_t(1u << d);
-    if (!allDigits(part)) return std::nullopt;
-    std::uint8_t m = 0;
-    for (const QChar c : part) {
-        const int d = c.unicode() - u'1';
-        if (d < 0 || d > 6) return std::nullopt;
-        m |= std::uint8_t(1u << d);
-    }
-    return m;
-}
-
 // "HHMM" with 00 <= HH <= 24 and MM < 60; 2400 only where allowed.
 std::optional<int> clockMinutes(const QString& hhmm, bool allow2400) {
     if (hhmm.size() != 4 || !allDigits(hhmm)) return std::nullopt;
@@ -84,18 +39,6 @@ QString field(const QStringList& f, int i) { return i < f.size() ? f[i].trimmed(
 int dayMonthOf(QDate d) { return d.month() * 100 + d.day(); }
 
 }  // namespace
-
-DaySet parseDays(const QString& days) {
-    const QString d = days.trimmed();
-    if (d.isEmpty()) return {};
-    std::uint8_t mask = 0;
-    for (const QString& part : d.split(u',')) {
-        const auto m = dayPart(part.trimmed());
-        if (!m) return {DaySet::Other, 0};
-        mask |= *m;
-    }
-    return {DaySet::Weekdays, mask};
-}
 
 std::optional<int> parseDayMonth(const QString& ddmm) {
     if (ddmm.size() != 4 || !allDigits(ddmm)) return std::nullopt;
@@ -244,9 +187,8 @@ bool isOnAir(const EibiEntry& e, int utcMinute, QDate utcDate) {
     // A range that runs past midnight belongs to the day it started on,
     // for its weekdays and its dates: "Sa 2300-0100" is on the air early
     // on Sunday.
-    QDate day = utcDate;
-    if (e.startMinute > e.endMinute && utcMinute < e.endMinute) day = day.addDays(-1);
-    if (e.daySet.kind == DaySet::Weekdays && !(e.daySet.mask & (1u << (day.dayOfWeek() - 1)))) return false;
+    const QDate day = dayrule::dayOfMoment(e.startMinute, e.endMinute, utcMinute, utcDate);
+    if (!dayrule::startsOn(e.daySet, day)) return false;
     return inDateRange(e, day);
 }
 

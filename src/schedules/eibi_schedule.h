@@ -6,6 +6,8 @@
 // on-air rule at a UTC moment and the filters of the schedule window.
 // No widgets.
 
+#include "common/day_rule.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -20,19 +22,9 @@ constexpr qint64 MaxFileBytes = 32 * 1024 * 1024;
 // Entries a schedule takes; a season holds some 10,000 to 15,000.
 constexpr int MaxEntries = 200000;
 
-// The days an entry is on the air.
-struct DaySet {
-    enum Kind : std::uint8_t { Every, Weekdays, Other };
-    Kind kind = Every;
-    // Weekdays: bit 0 Monday ... bit 6 Sunday.
-    std::uint8_t mask = 0x7F;
-};
-
-// What a Days field says: empty is every day; weekday names and ranges
-// ("Mo-Fr", "Sa", "Tu,Th", "Sa-Mo") and digit lists with 1 for Monday
-// ("1245", "67", also "1-5"); anything else ("irr", "alt", "2.Sa", "Ram")
-// is Other: listed, never on the air at a given moment.
-DaySet parseDays(const QString& days);
+// The days an entry is on the air: the one day rule (common/day_rule.h).
+using dayrule::DaySet;
+using dayrule::parseDays;
 
 // A "ddmm" date bound as month * 100 + day, or nothing when the text is
 // not one.
