@@ -5,6 +5,7 @@
 #include "common/text_file.h"
 #include "link/receiver.h"
 #include "link/tables.h"
+#include "memory/memory_csv.h"
 #include "memory/memory_file.h"
 #include "memory/memory_transfer.h"
 
@@ -111,9 +112,72 @@ void runList(CommandContext& ctx, const Args&, Reply& reply) {
     }
 }
 
+// An output that is the input (through a link or another spelling) would
+// lose the input before it was read whole.
+void refuseSameFile(const QString& in, const QString& out) {
+    if (textfile::sameFile(in, out))
+        throw CommandFailed{QStringLiteral("%1 is the file read; write to another file").arg(out)};
+}
+
+// A memory file as CSV for a spreadsheet or another radio program.
+void runExport(CommandContext& ctx, const Args& a, Reply& reply) {
+    const QString in = a.text("MEMFILE"), out = a.text("OUT.csv");
+    refuseSameFile(in, out);
+    refuseToReplace(out, a.has("--replace"), ctx.prompter, QStringLiteral("the CSV file"));
+    const QFileInfo info(in);
+    const MemoryFileRead file = ReadMemoryFile(folderOf(info), info.fileName());
+    if (!file.ok) throw CommandFailed{QStringLiteral("the memory file %1 could not be read: %2").arg(in, file.error)};
+    // A short file is a damaged one: its missing channels would pass for empty ones.
+    if (file.lines < MemoryTable::Size)
+        throw CommandFailed{QStringLiteral("the memory file %1 holds %2 of the %3 channels; nothing was written")
+                                .arg(in)
+                                .arg(file.lines)
+                                .arg(MemoryTable::Size)};
+    const MemoryChannels copy = MemorySaveCopy(file.channels);
+    QString error;
+    if (!textfile::writeBytes(out, memcsv::csvText(copy), &error)) throw CommandFailed{error};
+    int used = 0;
+    for (const MemoryChannel& c : copy) used += !isEmptyChannel(c);
+    reply.add(Record{QStringLiteral("%1 channels (%2 in use) written to %3").arg(MemoryTable::Size).arg(used).arg(out),
+                     QJsonObject{{"channels", MemoryTable::Size}, {"used", used}, {"file", out}}});
+}
+
+// A CSV into a memory file, which mem-load then writes into the receiver.
+// What the CSV holds that a channel cannot keep is told on the way.
+void runImport(CommandContext& ctx, const Args& a, Reply& reply) {
+    const QString in = a.text("IN.csv"), out = a.text("OUT_MEMFILE");
+    refuseSameFile(in, out);
+    refuseToReplace(out, a.has("--replace"), ctx.prompter, QStringLiteral("the memory file"));
+    const memcsv::ImportResult r = memcsv::readCsvFile(in);
+    if (!r.ok) throw CommandFailed{QStringLiteral("%1 could not be imported: %2").arg(in, r.error)};
+    const QStringList notices = r.notices();
+    if (!notices.isEmpty()) ctx.prompter.tell(memmsg::title(), notices.join(u'\n'), PromptIcon::Warning);
+    const MemoryChannels copy = MemorySaveCopy(memcsv::mergeImport(r, MemoryChannels{}, false));
+    QString error;
+    if (!textfile::writeLines(out, MemoryFileLines(copy), &error)) throw CommandFailed{error};
+    int used = 0;
+    for (const MemoryChannel& c : copy) used += !isEmptyChannel(c);
+    reply.add(Record{QStringLiteral("%1 channels in use written to %2").arg(used).arg(out),
+                     QJsonObject{{"used", used}, {"file", out}, {"notices", int(notices.size())}}});
+}
+
 }  // namespace
 
 void addMemoryCommands(CommandTable& t) {
+    {
+        Command c{"mem-export", "write a memory file's 100 channels as CSV for a spreadsheet or another radio program"};
+        c.args = {textArg("MEMFILE"), textArg("OUT.csv"), flagArg("--replace")};
+        c.usesReceiver = false;
+        c.run = runExport;
+        t.add(std::move(c));
+    }
+    {
+        Command c{"mem-import", "write the channels of a CSV file as a memory file (then mem-load it)"};
+        c.args = {textArg("IN.csv"), textArg("OUT_MEMFILE"), flagArg("--replace")};
+        c.usesReceiver = false;
+        c.run = runImport;
+        t.add(std::move(c));
+    }
     {
         Command c{"mem-fetch", "read the 100 memory channels and write them as a memory file"};
         c.args = {textArg("FILE"), flagArg("--replace")};

@@ -181,6 +181,30 @@ ReadResult readLines(const QString& path, const ReadLimits& limits) {
     return result;
 }
 
+std::optional<QByteArray> readBytes(const QString& path, qint64 maxBytes, QString* error) {
+    auto fail = [&](const QString& why) -> std::optional<QByteArray> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    const QFileInfo info(path);
+    if (info.isDir()) return fail(QStringLiteral("%1 is a folder, not a file").arg(shownPath(path)));
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("%1 is not a regular file (a device, a pipe or a socket); only files are read")
+                        .arg(shownPath(path)));
+    const QString tooLarge = QStringLiteral("%1 is larger than %2 kB, far larger than any file of this kind; it was not read")
+                                 .arg(shownPath(path))
+                                 .arg(maxBytes / 1024);
+    if (info.size() > maxBytes) return fail(tooLarge);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("Cannot open %1: %2").arg(shownPath(path), file.errorString()));
+    // One byte more than the limit shows a file that grew while being read.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("Cannot read %1: %2").arg(shownPath(path), file.errorString()));
+    if (bytes.size() > maxBytes) return fail(tooLarge);
+    return bytes;
+}
+
 QString unwritableReason(const QString& path) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) return notRegularReason(info);

@@ -49,6 +49,10 @@ struct ReadResult {
 // file costs time but not memory.
 ReadResult readLines(const QString& path, const ReadLimits& limits = {});
 
+// Reads a whole file as bytes, for formats read whole (a CSV import): only
+// a regular file, and none beyond maxBytes. On failure error says why.
+std::optional<QByteArray> readBytes(const QString& path, qint64 maxBytes, QString* error);
+
 // Why a path cannot be written as a data file, or empty when it can: an
 // existing folder, device, pipe or socket is never replaced.
 QString unwritableReason(const QString& path);

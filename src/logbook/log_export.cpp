@@ -1,5 +1,6 @@
 #include "logbook/log_export.h"
 
+#include "common/csv.h"
 #include "common/export_file.h"
 #include "common/numtext.h"
 #include "common/prompter.h"
@@ -86,13 +87,6 @@ std::pair<QString, QString> modeOf(const QString& settingsCode) {
     case u'7': return {QStringLiteral("SSB"), QStringLiteral("USB")};
     default: return {};
     }
-}
-
-QString csvCell(const QString& s) {
-    if (!s.contains(u'"') && !s.contains(u',') && !s.contains(u'\r') && !s.contains(u'\n')) return s;
-    QString q = s;
-    q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + q + u'"';
 }
 
 }  // namespace
@@ -186,11 +180,11 @@ QByteArray adifText(const QList<LogRecord>& records, const QDateTime& createdUtc
 QByteArray csvText(const QList<LogRecord>& records) {
     QByteArray out;
     QStringList header;
-    for (int k = 0; k < FieldCount; ++k) header << csvCell(QString::fromLatin1(fieldInfo(k).editorLabel));
+    for (int k = 0; k < FieldCount; ++k) header << csv::cell(QString::fromLatin1(fieldInfo(k).editorLabel));
     out += header.join(u',').toUtf8() + "\r\n";
     for (const LogRecord& r : records) {
         QStringList cells;
-        for (const QString& v : r) cells << csvCell(withoutTrailingBlanks(v));
+        for (const QString& v : r) cells << csv::cell(withoutTrailingBlanks(v));
         out += cells.join(u',').toUtf8() + "\r\n";
     }
     return out;

@@ -58,11 +58,15 @@ QString notRecallableText(int n, bool known) {
 
 MemoryChannels MemorySaveCopy(const MemoryTable& table) {
     MemoryChannels copy = table.channels();
-    for (int n = 0; n < MemoryTable::Size; ++n) {
-        MemoryChannel& c = copy[size_t(n)];
-        if (!table.known(n)) c = MemoryChannel{};
+    for (int n = 0; n < MemoryTable::Size; ++n)
+        if (!table.known(n)) copy[size_t(n)] = MemoryChannel{};
+    return MemorySaveCopy(copy);
+}
+
+MemoryChannels MemorySaveCopy(const MemoryChannels& channels) {
+    MemoryChannels copy = channels;
+    for (MemoryChannel& c : copy)
         if (c.FrequencyKhz < 1) c.FrequencyKhz = 32016.0;
-    }
     return copy;
 }
 
@@ -127,6 +131,30 @@ MemoryChannel ParseMemoryFileLine(const QString& line) {
     return c;
 }
 
+QStringList MemoryFileLines(const MemoryChannels& copy) {
+    QStringList lines;
+    for (int i = 0; i < MemoryTable::Size; ++i) lines << MemoryFileLine(i, copy[size_t(i)]);
+    return lines;
+}
+
+MemoryFileRead ReadMemoryFile(const QString& folder, const QString& name) {
+    MemoryFileRead r;
+    r.path = textfile::findInFolder(folder, name).value_or(QDir(folder).filePath(name));
+    // A memory file is its hundred lines: what follows them is not read.
+    const textfile::ReadResult file = textfile::readLines(r.path, {MemoryTable::Size});
+    if (!file.ok) {
+        r.error = file.error;
+        return r;
+    }
+    r.lines = int(file.lines.size());
+    for (int n = 0; n < r.lines; ++n) {
+        r.channels[size_t(n)] = ParseMemoryFileLine(file.lines[n]);
+        r.cells << textfile::slice(file.lines[n], 0, 3);
+    }
+    r.ok = true;
+    return r;
+}
+
 QString MemorySortKeyText(const MemoryChannel& c, MemorySortKey key) {
     const QString f = numtext::format(c.FrequencyKhz, u"00000.000");
     const QString m = numtext::format(c.Mode, u"0");
@@ -180,11 +208,9 @@ bool SaveMemoryFile(const QString& folder, const QString& name, const MemoryChan
             return false;
         }
     }
-    QStringList lines;
-    for (int i = 0; i < MemoryTable::Size; ++i) lines << MemoryFileLine(i, copy[i]);
     QString error;
     if (busy) busy(true);
-    const bool ok = textfile::writeLines(path, lines, &error);
+    const bool ok = textfile::writeLines(path, MemoryFileLines(copy), &error);
     // The old file goes only once the new one is complete; a name that
     // differs from it in case alone is a different file on this system.
     if (ok && existing && QDir::cleanPath(*existing) != QDir::cleanPath(path)) QFile::remove(*existing);
@@ -202,9 +228,8 @@ bool SaveMemoryFile(const QString& folder, const QString& name, const MemoryChan
 MemoryLoadResult LoadMemoryFile(const QString& folder, const QString& name, Receiver& rx, MemoryTable& table,
                                 Prompter& prompter, const MemoryLoadHooks& hooks) {
     MemoryLoadResult result;
-    const QString path = textfile::findInFolder(folder, name).value_or(QDir(folder).filePath(name));
-    // A memory file is its hundred lines: what follows them is not read.
-    const textfile::ReadResult file = textfile::readLines(path, {MemoryTable::Size});
+    const MemoryFileRead file = ReadMemoryFile(folder, name);
+    const QString& path = file.path;
     if (!file.ok) {
         // Nothing is cleared or sent for a file that cannot be read.
         prompter.tell(memmsg::title(),
@@ -223,10 +248,9 @@ MemoryLoadResult LoadMemoryFile(const QString& folder, const QString& name, Rece
     int n = 0;
     bool silent = false;
     try {
-        for (; n < MemoryTable::Size && n < file.lines.size() && active(); ++n) {
-            const QString& line = file.lines[n];
-            table[n] = ParseMemoryFileLine(line);
-            if (hooks.line) hooks.line(n, textfile::slice(line, 0, 3));
+        for (; n < MemoryTable::Size && n < file.lines && active(); ++n) {
+            table[n] = file.channels[size_t(n)];
+            if (hooks.line) hooks.line(n, file.cells[n]);
             serve();
             // One channel and its read-back are one step.
             rx.link().gate().step([&] {

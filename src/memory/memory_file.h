@@ -8,6 +8,7 @@
 #include "memory/memory_channel.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 
@@ -20,6 +21,8 @@ using MemoryChannels = std::array<MemoryChannel, MemoryTable::Size>;
 // frequency (below 1 kHz) turned into 32016.0 so it sorts last. A channel
 // the table does not know is written as that empty channel.
 MemoryChannels MemorySaveCopy(const MemoryTable& table);
+// The same for channels from elsewhere (an import): empty frequencies to 32016.0.
+MemoryChannels MemorySaveCopy(const MemoryChannels& channels);
 // Before a table with unknown channels is saved: asks whether to save them
 // as empty channels, naming how many. True when there are none or on "Yes".
 bool ConfirmSavingUnknownChannels(const MemoryTable& table, Prompter& prompter);
@@ -31,6 +34,19 @@ MemoryChannel FileFieldsOf(const MemoryChannel& c);
 // One file line (of FileFieldsOf(c)), and the channel read back from one.
 QString MemoryFileLine(int lineNumber, const MemoryChannel& c);
 MemoryChannel ParseMemoryFileLine(const QString& line);
+// The hundred lines of a memory file.
+QStringList MemoryFileLines(const MemoryChannels& copy);
+
+// A memory file read without the receiver: its channels by line position.
+struct MemoryFileRead {
+    bool ok = false;
+    QString error;    // why it could not be read
+    QString path;     // the file found (without regard to case)
+    int lines = 0;    // lines read, at most 100: a shorter file is short
+    MemoryChannels channels{};
+    QStringList cells;  // each line's first three characters, as they stand
+};
+MemoryFileRead ReadMemoryFile(const QString& folder, const QString& name);
 
 // The sorts of the save chooser's "Sort Freq" and "Sort Mode".
 enum class MemorySortKey { Frequency, Mode };

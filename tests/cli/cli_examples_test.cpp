@@ -189,6 +189,11 @@ TEST_F(CtlExamples, EveryCommandLineOfTheHelpRunsWithSampleWords) {
         {{"own-list", "FILE"}, k + "OWN/OWN_MINE.TXT"},
         {{"mem-fetch", "FILE"}, k + "MEM/MEM_HELP.TXT"},
         {{"mem-load", "FILE"}, k + "MEM/MEM_DEMO.TXT"},
+        // mem-export comes first in the help, so mem-import reads what it wrote.
+        {{"mem-export", "MEMFILE"}, k + "MEM/MEM_DEMO.TXT"},
+        {{"mem-export", "OUT.csv"}, k + "MEM/mem_help.csv"},
+        {{"mem-import", "IN.csv"}, k + "MEM/mem_help.csv"},
+        {{"mem-import", "OUT_MEMFILE"}, k + "MEM/MEM_HELPCSV.TXT"},
         {{"eibi", "FILE"}, k + "EIBI/sked-b26.csv"},
         {{"*", "YYYY-MM-DD"}, "2026-12-21"},
         {{"*", "LOW-HIGH"}, "5900-6200"},

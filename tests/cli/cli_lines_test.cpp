@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -310,6 +311,56 @@ TEST_F(CtlLines, MemoryFilesThatFailAreFailures) {
     const CtlRun missing = ctl({"mem-load", path("NONE.TXT")});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.bytes, "");
+}
+
+// mem-export and mem-import: files only, no receiver. A fetched memory file
+// goes to CSV and back unchanged; what a CSV holds that no channel keeps is
+// told; an output that is its input, or exists without --replace, is refused.
+TEST_F(CtlLines, MemoryChannelsGoToCsvAndBackUnchanged) {
+    const QString mem = path("MEM_F.TXT"), csv = path("chan.csv"), back = path("MEM_B.TXT");
+    ASSERT_EQ(ctl({"mem-fetch", mem}).code, 0);
+    const CtlRun out = ctl({"mem-export", mem, csv});
+    EXPECT_EQ(out.code, 0) << qPrintable(out.err);
+    EXPECT_EQ(out.bytes, "");
+    EXPECT_EQ(out.opens, 0);
+    EXPECT_TRUE(out.out.startsWith("100 channels (")) << qPrintable(out.out);
+    const CtlRun in = ctl({"mem-import", csv, back});
+    EXPECT_EQ(in.code, 0) << qPrintable(in.err);
+    EXPECT_EQ(in.err, "");
+    QFile a(mem), b(back);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+
+    // Refusals: exit 1, the files as they were.
+    const struct {
+        QStringList args;
+        const char* says;
+    } refused[] = {
+        {{"mem-export", mem, csv}, "exists; give --replace to replace it"},
+        {{"mem-import", csv, csv, "--replace"}, "is the file read"},
+        {{"mem-export", mem, mem, "--replace"}, "is the file read"},
+        {{"mem-import", path("none.csv"), path("MEM_N.TXT")}, "could not be imported"},
+        {{"mem-export", path("NONE.TXT"), path("n.csv")}, "could not be read"},
+    };
+    for (const auto& c : refused) {
+        const CtlRun r = ctl(c.args);
+        EXPECT_EQ(r.code, 1) << qPrintable(c.args.join(' '));
+        EXPECT_TRUE(r.err.contains(c.says)) << qPrintable(r.err);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("MEM_N.TXT")));
+    EXPECT_FALSE(QFileInfo::exists(path("n.csv")));
+    ASSERT_TRUE(a.seek(0));
+    QFile m(mem);
+    ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+    EXPECT_EQ(m.readAll(), a.readAll());
+
+    // A CSV with rows no channel can take: written, and told.
+    ASSERT_TRUE(textfile::writeBytes(path("other.csv"), "Name,Frequency,Mode\r\nA,9.41,AM\r\nB,145.5,FM\r\n"));
+    const CtlRun told = ctl({"mem-import", path("other.csv"), path("MEM_O.TXT")});
+    EXPECT_EQ(told.code, 0);
+    EXPECT_TRUE(told.err.contains("1 row has no frequency from 10 to 32016 kHz and was not taken: row 3")) << qPrintable(told.err);
+    EXPECT_TRUE(told.err.contains("the names of 1 row are not kept (row 2)")) << qPrintable(told.err);
+    EXPECT_EQ(textfile::readLines(path("MEM_O.TXT")).lines.value(0), "000 1 3 000 000 0 09410.000");
 }
 
 TEST_F(CtlLines, HelpListsTheExitCodesAndEveryCommand) {
