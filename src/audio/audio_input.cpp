@@ -117,5 +117,5 @@ void AudioInput::checkPresent() {
     for (const QAudioDevice& d : QMediaDevices::audioInputs())
         if (d.id() == info_.id()) return;
     lostTold_ = true;
-    emit lost(QStringLiteral("The sound input \"%1\" is gone.").arg(name_));
+    emit lost(QStringLiteral("\"%1\" is no longer among the system's inputs.").arg(name_));
 }

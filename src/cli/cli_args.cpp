@@ -15,6 +15,7 @@ commands::CommandTable cliCommandTable() {
     addMemoryCommands(t);
     addTimersCommands(t);
     addServeCommands(t);
+    addRecordingCommands(t);
     return t;
 }
 

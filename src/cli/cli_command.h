@@ -19,6 +19,7 @@ void addTimersCommands(commands::CommandTable& table);
 void addServeCommands(commands::CommandTable& table);
 void addScheduleCommands(commands::CommandTable& table);
 void addLogbookCommands(commands::CommandTable& table);
+void addRecordingCommands(commands::CommandTable& table);
 
 // The whole table of lumivale-ctl: the receiver commands and the above.
 commands::CommandTable cliCommandTable();

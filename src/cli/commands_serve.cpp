@@ -1,28 +1,15 @@
 // serve: the rigctld-compatible network server, headless, until SIGINT or
 // SIGTERM.
 #include "cli/cli_command.h"
+#include "cli/stop_signals.h"
 #include "link/receiver.h"
 #include "net/rigctl_server.h"
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
-
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace commands;
 
 namespace {
-
-// SIGINT and SIGTERM write a byte into this pair; the event loop sees it
-// and ends, so the server and the port are closed by their owners.
-int signalPipe[2] = {-1, -1};
-
-extern "C" void onStopSignal(int) {
-    const char b = 1;
-    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &b, 1);
-}
 
 // [ADDR:]PORT, checked with the command line.
 Argument addressArg() {
@@ -47,26 +34,14 @@ void serve(CommandContext& ctx, const Args& a, Reply& reply) {
     rigctl::RigServer server(rx);
     if (!server.listen(at, &error)) throw CommandFailed{error};
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        throw CommandFailed{QStringLiteral("cannot watch for signals")};
-    QSocketNotifier stop(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&stop, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
-    struct sigaction sa {};
-    sa.sa_handler = onStopSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
+    StopSignals stop([] { QCoreApplication::quit(); });
+    if (!stop.ok()) throw CommandFailed{QStringLiteral("cannot watch for signals")};
 
     reply.add(Record{QStringLiteral("Serving rigctld on ") + server.addressText(),
                      QJsonObject{{"serving", server.addressText()}}});
     QCoreApplication::exec();
 
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
     server.close();
-    ::close(signalPipe[0]);
-    ::close(signalPipe[1]);
     reply.add(Record{QStringLiteral("Stopped serving"), QJsonObject{{"stopped", true}}});
 }
 
