@@ -218,6 +218,8 @@ TEST_F(CtlExamples, EveryCommandLineOfTheHelpRunsWithSampleWords) {
         QStringList words = usage.split(u' ', Qt::SkipEmptyParts);
         const QString command = words.first();
         if (command == QLatin1String("serve")) continue;  // runs until a signal
+        // Records from a sound server; its own tests run it against a private one.
+        if (command == QLatin1String("record")) continue;
         QStringList line{QStringLiteral("lumivale-ctl"), QStringLiteral("--simulate")};
         for (QString w : words) {
             w.remove(u'[');
