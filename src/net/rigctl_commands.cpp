@@ -383,6 +383,17 @@ const std::vector<Command>& commands() {
         {"_", "get_info", 0, 0, getForm("get_info", {"Info"}), false, nullptr,
          [](Call&) { return Result::of({QStringLiteral("AOR AR7030")}); }},
         {"q", "quit", 0, 0, setForm("quit"), false, nullptr, [](Call&) { return Result{}; }},
+        // Acquisition and loss of signal: start and stop a recording.
+        {"", "AOS", 0, 0, setForm("AOS"), false, nullptr,
+         [](Call& c) {
+             const RecordingControl* r = c.session.recording;
+             return r && r->aos ? Result::fail(r->aos()) : Result::fail(Unavailable);
+         }},
+        {"", "LOS", 0, 0, setForm("LOS"), false, nullptr,
+         [](Call& c) {
+             const RecordingControl* r = c.session.recording;
+             return r && r->los ? Result::fail(r->los()) : Result::fail(Unavailable);
+         }},
     };
     return table;
 }

@@ -21,9 +21,19 @@ class Receiver;
 
 namespace rigctl {
 
+// What AOS and LOS start and stop: the program's recording, so that
+// satellite and schedule programs can record a pass or a broadcast. Each
+// gives Ok or an RPRT code. Where no one has set them (a server without a
+// recorder) AOS and LOS answer RPRT -11.
+struct RecordingControl {
+    std::function<int()> aos;  // start recording (Ok when one runs already)
+    std::function<int()> los;  // stop it (Ok when none runs)
+};
+
 // What one connection keeps between its requests.
 struct SessionState {
     bool vfoB = false;  // "V VFOB": f and F act on VFO B
+    const RecordingControl* recording = nullptr;  // the server's, if any
 };
 
 struct Call {

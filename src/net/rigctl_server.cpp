@@ -15,6 +15,7 @@ namespace rigctl {
 class RigServer::Connection : public QObject {
 public:
     Connection(RigServer& server, QTcpSocket* socket) : QObject(&server), server_(server), socket_(socket) {
+        session_.setRecordingControl(&server_.recording_);
         socket_->setParent(this);
         socket_->setReadBufferSize(4 * MaxLineBytes);
         connect(socket_, &QTcpSocket::readyRead, this, &Connection::pump);

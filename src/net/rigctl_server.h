@@ -6,6 +6,7 @@
 
 #include "net/listen_address.h"
 #include "net/receiver_actions.h"
+#include "net/rigctl_commands.h"
 
 #include <QList>
 #include <QObject>
@@ -35,6 +36,9 @@ public:
     QString addressText() const;
     quint16 port() const { return server_.serverPort(); }
     int clientCount() const { return int(connections_.size()); }
+    // What AOS and LOS start and stop (rigctl_commands.h); unset, they
+    // answer RPRT -11.
+    void setRecordingControl(RecordingControl control) { recording_ = std::move(control); }
 
 signals:
     void clientsChanged(int count);
@@ -48,6 +52,7 @@ private:
     ReceiverActions actions_;
     QTcpServer server_;
     QList<Connection*> connections_;  // open ones, in the order they came
+    RecordingControl recording_;
 };
 
 }  // namespace rigctl

@@ -55,6 +55,8 @@ public:
     QByteArray answer(const QByteArray& line, Receiver& rx);
 
     const SessionState& state() const { return state_; }
+    // What AOS and LOS drive on this connection (owned by the server).
+    void setRecordingControl(const RecordingControl* r) { state_.recording = r; }
 
 private:
     Step begin(const Request& r, Receiver* rx);

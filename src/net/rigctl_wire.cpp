@@ -1,5 +1,7 @@
 #include "net/rigctl_wire.h"
 
+#include <cstring>
+
 namespace rigctl {
 
 namespace {
@@ -44,6 +46,11 @@ std::vector<Request> parseLine(const QByteArray& raw, const ArgCountOf& argCount
         while (i < n && !isBlank(line[i])) ++i;
         return QString::fromLatin1(line.mid(from, i - from));
     };
+    // The word at `at` is `w` on its own (a blank or the end follows).
+    auto bareWord = [&](qsizetype at, const char* w) {
+        const qsizetype len = qsizetype(std::strlen(w));
+        return line.mid(at, len) == w && (at + len == n || isBlank(line[at + len]));
+    };
     for (;;) {
         skipBlanks();
         if (i == n || line[i] == '#') break;  // the end, or a comment to the end
@@ -67,6 +74,9 @@ std::vector<Request> parseLine(const QByteArray& raw, const ArgCountOf& argCount
                 out.push_back(r);
                 continue;
             }
+        } else if (bareWord(i, "AOS") || bareWord(i, "LOS")) {
+            // Satellite and schedule programs send these as bare words.
+            r.command = word();
         } else {
             r.command = QString(QChar::fromLatin1(line[i++]));
         }

@@ -442,3 +442,25 @@ TEST(RigctlModes, NamesAndFiltersBothWays) {
 }
 
 }  // namespace
+
+// AOS and LOS start and stop the program's recording, as satellite and
+// schedule programs send them; a server with no recorder answers that it
+// has none.
+TEST_F(CoreTest, AosAndLosDriveTheRecording) {
+    EXPECT_EQ(ask("AOS"), "RPRT -11\n");
+    EXPECT_EQ(ask("\\LOS"), "RPRT -11\n");
+    QStringList calls;
+    int aosCode = rigctl::Ok;
+    rigctl::RecordingControl control{[&] { calls << "aos"; return aosCode; }, [&] { calls << "los"; return int(rigctl::Ok); }};
+    session.setRecordingControl(&control);
+    EXPECT_EQ(ask("AOS"), "RPRT 0\n");
+    EXPECT_EQ(ask("+\\LOS"), "LOS:\nRPRT 0\n");
+    EXPECT_EQ(ask("\\AOS f"), "RPRT 0\n9410000\n");
+    aosCode = rigctl::InvalidParam;  // the recording could not start
+    EXPECT_EQ(ask("AOS"), "RPRT -1\n");
+    EXPECT_EQ(calls, (QStringList{"aos", "los", "aos", "aos"}));
+    aosCode = rigctl::Ok;
+    sent();
+    EXPECT_EQ(ask("AOS LOS"), "RPRT 0\nRPRT 0\n");
+    EXPECT_EQ(sent(), QString());  // AOS and LOS send nothing to the receiver
+}
