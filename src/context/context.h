@@ -20,8 +20,8 @@
 #include "memory/memory_channel.h"
 #include "propagation/propagation_state.h"
 
+#include <QObject>
 #include <QPointer>
-#include <QWidget>
 
 class AppContext {
 public:
@@ -47,8 +47,9 @@ public:
     QString UtcText;        // the same minute in UTC
     QString UtcStamp;       // "yyyymmdd hhmm"
 
-    // The main window, for the windows that hide it while they run.
-    QPointer<QWidget> mainWindow;
+    // The main window, for the windows that hide it while they run (a
+    // QObject here: the context holds no widget type).
+    QPointer<QObject> mainWindow;
 
     bool NoRx() const { return settings.NoRx(); }
 

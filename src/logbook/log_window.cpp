@@ -307,7 +307,7 @@ void LogWindow::CloseLog() {
 }
 
 void LogWindow::RxControl() {
-    if (QWidget* main = ctx_.mainWindow) {
+    if (auto* main = qobject_cast<QWidget*>(ctx_.mainWindow.data())) {
         main->show();
         main->raise();
         main->activateWindow();

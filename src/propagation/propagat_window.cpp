@@ -141,7 +141,10 @@ PropagatWindow::~PropagatWindow() {
     }
 }
 
-QWidget* PropagatWindow::mainWindow() const { return ctx_.mainWindow ? ctx_.mainWindow.data() : mainWindow_.data(); }
+QWidget* PropagatWindow::mainWindow() const {
+    if (auto* m = qobject_cast<QWidget*>(ctx_.mainWindow.data())) return m;
+    return mainWindow_.data();
+}
 
 void PropagatWindow::openWindow() {
     drawFrames(*surface_);

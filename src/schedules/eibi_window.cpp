@@ -285,7 +285,7 @@ void EibiWindow::pickRow(int row) {
 }
 
 void EibiWindow::showMainWindow() {
-    if (QWidget* w = ctx_.mainWindow) {
+    if (auto* w = qobject_cast<QWidget*>(ctx_.mainWindow.data())) {
         w->show();
         w->raise();
         w->activateWindow();

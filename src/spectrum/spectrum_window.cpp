@@ -116,7 +116,10 @@ SpectrumWindow::~SpectrumWindow() {
     if (s_.window == this) s_.window = nullptr;
 }
 
-QWidget* SpectrumWindow::mainWindow() const { return ctx_.mainWindow ? ctx_.mainWindow.data() : mainWindow_.data(); }
+QWidget* SpectrumWindow::mainWindow() const {
+    if (auto* m = qobject_cast<QWidget*>(ctx_.mainWindow.data())) return m;
+    return mainWindow_.data();
+}
 
 bool SpectrumWindow::drawing() const { return !closed_ && !s_.SpectrumClosed; }
 

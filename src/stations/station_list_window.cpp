@@ -227,7 +227,7 @@ void StationListWindow::exitWindow() {
 }
 
 void StationListWindow::showMainWindow() {
-    if (QWidget* w = ctx_.mainWindow) {
+    if (auto* w = qobject_cast<QWidget*>(ctx_.mainWindow.data())) {
         w->show();
         w->raise();
         w->activateWindow();
