@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     const long baseKb = benchtable::statusKb("VmRSS:");
     std::vector<double> loadMs;
     for (int r = 0; r < kRepeats; ++r) {
-        ScriptedPrompter prompter;
+        QueuedPrompter prompter;
         prompter.answerInput(QStringLiteral("all"));
         QElapsedTimer t;
         t.start();

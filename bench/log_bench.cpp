@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     const long sortKb = peakKb();
     const Times write = measure([] {}, [&] { writeLogFile(path, original); });
     row("writeLogFile", write, 500.0, "budget 500 ms");
-    ScriptedPrompter prompter;
+    QueuedPrompter prompter;
     LogBook book;
     const Times save = measure(
         [&] {

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         // cost; the median shows what scheduling noise adds.
         QTemporaryDir dir;
         const QString folder = dir.path() + "/";
-        ScriptedPrompter prompter;
+        QueuedPrompter prompter;
         struct Run {
             double ms, unserved;
             qint64 bytes;

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString time = QStringLiteral("1200");
     if (size >= 4) time = QString::fromLatin1(reinterpret_cast<const char*>(data), 4);
     for (const QString& answer : {QStringLiteral("all"), time}) {
-        ScriptedPrompter prompter;
+        QueuedPrompter prompter;
         prompter.answerInput(answer);
         stations::StationTable table;
         const auto rows = stations::LoadBdxcList({folder, QStringLiteral("BDX1TOE.TXT"), capacity,

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
         f.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    ScriptedPrompter prompter;
+    QueuedPrompter prompter;
     LogBook book;
     const LogRecord marker = {QStringLiteral("before")};
     book.records = {marker};

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ReceiverLink link(&channel);
     static FrontPanel panel;
     static Receiver rx(link, panel);
-    ScriptedPrompter prompter;
+    QueuedPrompter prompter;
     MemoryTable table;
     for (int i = 0; i < MemoryTable::Size; ++i) table[i].Mode = 3;  // must all be cleared
     MemoryLoadHooks hooks;

@@ -6,7 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr int capacity = 64;
     const QString folder = fuzzlist::writeInput(data, size, QStringLiteral("OWN_F.TXT"));
-    ScriptedPrompter prompter;
+    QueuedPrompter prompter;
     stations::StationTable table;
     const auto rows = stations::LoadOwnList({folder, QStringLiteral("OWN_F.TXT"), capacity, QString()}, table,
                                             prompter);

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     static PropagationState st;
-    ScriptedPrompter prompter;
+    QueuedPrompter prompter;
     // The next-hour question is answered from the last bytes.
     for (size_t i = 0; i < 8 && i < size; ++i) {
         const int k = data[size - 1 - i] % 3;

@@ -204,7 +204,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err, const 
     // Without --utc-offset, the PC's own offset from UTC.
     const double ltUtc = o.ltUtc ? *o.ltUtc : clock.now().offsetFromUtc() / 3600.0;
     o.conn.clock = &clock;
-    ScriptedPrompter prompter;
+    QueuedPrompter prompter;
     FrontPanel panel;
     ReceiverLink link;
     link.setTimeoutMs(o.timeoutMs);

@@ -31,7 +31,7 @@ void runFetch(CommandContext& ctx, const Args& a, Reply&) {
     if (!FetchAllChannels(ctx.receiver(), table).complete()) throw ReceiverSilent();
     // --replace is the answer to the saver's replace question.
     if (replace && textfile::findInFolder(folderOf(info), info.fileName())) {
-        if (auto* scripted = dynamic_cast<ScriptedPrompter*>(&ctx.prompter)) scripted->answer(Answer::Yes);
+        if (auto* queued = dynamic_cast<QueuedPrompter*>(&ctx.prompter)) queued->answer(Answer::Yes);
     }
     if (!SaveMemoryFile(folderOf(info), info.fileName(), MemorySaveCopy(table), ctx.prompter))
         throw CommandFailed{QStringLiteral("the memory file ") + path + QStringLiteral(" was not written")};

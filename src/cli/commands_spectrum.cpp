@@ -60,7 +60,7 @@ void runScan(CommandContext& ctx, const Args& a, Reply& reply) {
     const QFileInfo info(file);
     if (a.has("--replace") && textfile::findInFolder(info.absolutePath() + QLatin1Char('/'), info.fileName())) {
         // --replace is the answer to the saver's replace question.
-        if (auto* scripted = dynamic_cast<ScriptedPrompter*>(&ctx.prompter)) scripted->answer(Answer::Yes);
+        if (auto* queued = dynamic_cast<QueuedPrompter*>(&ctx.prompter)) queued->answer(Answer::Yes);
     }
     if (!spectrum::SaveSpectrumFile(info.absolutePath() + QLatin1Char('/'), info.fileName(), dateLabel, s,
                                     ctx.prompter))

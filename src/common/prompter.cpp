@@ -8,7 +8,7 @@ void Prompter::tell(const QString& title, const QString& text, PromptIcon icon) 
     ask({title, text, icon, PromptButtons::Ok});
 }
 
-Answer ScriptedPrompter::ask(const Prompt& p) {
+Answer QueuedPrompter::ask(const Prompt& p) {
     prompts.append(p);
     if (!answers_.empty()) {
         Answer a = answers_.front();
@@ -24,7 +24,7 @@ Answer ScriptedPrompter::ask(const Prompt& p) {
     return Answer::Cancel;
 }
 
-std::optional<QString> ScriptedPrompter::inputText(const QString& title, const QString& prompt,
+std::optional<QString> QueuedPrompter::inputText(const QString& title, const QString& prompt,
                                                    const QString& defaultText) {
     Prompt p{title, prompt, PromptIcon::None, PromptButtons::OkCancel, true, defaultText};
     prompts.append(p);

@@ -1,7 +1,8 @@
 #pragma once
 // Every message box, question and input box goes through a Prompter: the
-// desktop shows real dialogs, tests and the command-line tool use the
-// scripted one, which records what the user saw and answers from a queue.
+// desktop shows real dialogs; the command-line tool, the network server and
+// the tests use the queued one, which records what the user would have
+// seen and answers from a queue.
 
 #include <QList>
 #include <QString>
@@ -37,7 +38,7 @@ public:
 // Records each prompt and answers from queues. An empty answer queue gives
 // the first button's negative (Cancel/No) answer for questions and Ok for a
 // plain message; an empty input queue gives the default text.
-class ScriptedPrompter final : public Prompter {
+class QueuedPrompter final : public Prompter {
 public:
     Answer ask(const Prompt& p) override;
     std::optional<QString> inputText(const QString& title, const QString& prompt,

@@ -67,7 +67,7 @@ struct TableResult {
 
 // Runs the table's command on the receiver (inside the request's action).
 TableResult tableRun(Receiver& rx, const QString& name, const QStringList& words = {}) {
-    static ScriptedPrompter prompter;  // receiver commands show no message
+    static QueuedPrompter prompter;  // receiver commands show no message
     static const SystemClock clock;
     const commands::Command* c = receiverTable().find(name);
     TableResult r{c->check(words), {}};

@@ -258,7 +258,7 @@ TEST(MissingFolder, OfferedBeforeTheChooserShows) {
 
 TEST(ChooserFactory, MadeBeforeTheContextAndAttachedAfter) {
     auto chooser = makeDialogFileChooser();
-    ScriptedPrompter prompter;
+    QueuedPrompter prompter;
     SettableClock clock{QDateTime(QDate(2026, 1, 1), QTime(0, 0))};
     AppContext ctx(prompter, clock, *chooser);
     EXPECT_FALSE(chooser->openFile(FileKind::Bdxc, {}, nullptr));  // not attached yet: nothing shown

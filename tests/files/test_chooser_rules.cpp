@@ -75,7 +75,7 @@ TEST(OpenChoice, FirstFilePickedAndLoadedOnAccept) {
     choice.pick(7);  // nothing there: the pick stays
     EXPECT_EQ(choice.chosen(), "OWN_B.TXT");
 
-    ScriptedPrompter prompter;
+    QueuedPrompter prompter;
     QString loadedFolder, loadedName;
     EXPECT_TRUE(choice.accept([&](const QString& fo, const QString& n) { loadedFolder = fo, loadedName = n; },
                               prompter));
@@ -91,7 +91,7 @@ TEST(OpenChoice, EmptyListLoadsNothing) {
     files.ChosenFileName = "stale";
     chooser::OpenChoice choice(files, FileKind::Log, f.path(), true);
     EXPECT_TRUE(choice.chosen().isEmpty());
-    ScriptedPrompter prompter;
+    QueuedPrompter prompter;
     int loads = 0;
     EXPECT_FALSE(choice.accept([&](const QString&, const QString&) { ++loads; }, prompter));
     EXPECT_EQ(loads, 0);
@@ -104,7 +104,7 @@ TEST(OpenChoice, MemoryFileAsksBeforeLoading) {
     for (Answer a : {Answer::No, Answer::Cancel, Answer::Yes}) {
         FileKindState files;
         chooser::OpenChoice choice(files, FileKind::Memory, f.path(), false);
-        ScriptedPrompter prompter;
+        QueuedPrompter prompter;
         prompter.answer(a);
         int loads = 0;
         const bool loaded = choice.accept([&](const QString&, const QString&) { ++loads; }, prompter);
@@ -152,7 +152,7 @@ TEST(SaveChoice, StartNameAndLowerCaseListing) {
 TEST(SaveChoice, AcceptedNameIsStoredAndSaved) {
     Folder f;
     FileKindState files;
-    ScriptedPrompter prompter;
+    QueuedPrompter prompter;
     QString savedName;
     auto saver = [&](const QString&, const QString& n) { savedName = n; };
     EXPECT_TRUE(chooser::SaveChoice(files, FileKind::Log, f.path()).accept("log_a.txt", saver, prompter));
@@ -168,7 +168,7 @@ TEST(SaveChoice, RefusedNameTellsAndSavesNothing) {
     Folder f;
     for (const char* name : {"abcd", "a/../x.txt", ""}) {
         FileKindState files;
-        ScriptedPrompter prompter;
+        QueuedPrompter prompter;
         int saves = 0;
         EXPECT_FALSE(chooser::SaveChoice(files, FileKind::Memory, f.path())
                          .accept(name, [&](const QString&, const QString&) { ++saves; }, prompter));
@@ -185,7 +185,7 @@ TEST(SaveChoice, RefusedNameTellsAndSavesNothing) {
 TEST(MissingFolder, OfferedAndCreatedOnYes) {
     QTemporaryDir data;
     const QString folder = kindFolder(data.path() + "/", FileKind::Spectrum);
-    ScriptedPrompter prompter;
+    QueuedPrompter prompter;
     EXPECT_FALSE(chooser::ensureFolder(folder, prompter));  // no answer: No
     ASSERT_EQ(prompter.prompts.size(), 1);
     EXPECT_EQ(prompter.last().title, "Missing Folder");
@@ -203,7 +203,7 @@ TEST(MissingFolder, OfferedAndCreatedOnYes) {
 TEST(MissingFolder, AFileInTheWayIsReported) {
     QTemporaryDir data;
     touch(data.path() + "/SAN");
-    ScriptedPrompter prompter;
+    QueuedPrompter prompter;
     prompter.answer(Answer::Yes);
     EXPECT_FALSE(chooser::ensureFolder(data.path() + "/SAN/", prompter));
     ASSERT_EQ(prompter.prompts.size(), 1);
@@ -220,7 +220,7 @@ TEST(SaveChoiceTest, AnExportProposesItsOwnNameAndKeepsTheKindsNames) {
     extras.isExport = true;
     chooser::SaveChoice log(files, FileKind::Log, dir.path() + "/", extras);
     EXPECT_EQ(log.initialName(), "log_xyxy.adi");
-    ScriptedPrompter prompter;
+    QueuedPrompter prompter;
     QString saved;
     EXPECT_TRUE(log.accept("log_2026.adi", [&](const QString&, const QString& n) { saved = n; }, prompter));
     EXPECT_EQ(saved, "log_2026.adi");

@@ -214,7 +214,7 @@ class LogBookTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString folder;
-    ScriptedPrompter prompter;
+    QueuedPrompter prompter;
     LogBook book;
     void SetUp() override { folder = dir.path() + "/"; }
     QList<LogRecord> sample() {

@@ -235,7 +235,7 @@ TEST(LogExportFile, AsReadFromALogFileAndTheQuestionsOfTheExport) {
     const LogReadResult read = readLogFile(folder + "LOG_A.TXT", 10);
     ASSERT_EQ(read.status, LogReadResult::Ok);
 
-    ScriptedPrompter prompter;
+    QueuedPrompter prompter;
     ASSERT_TRUE(ExportLog(folder, "log_a.adi", ExportFormat::Adif, read.records, Created, prompter));
     EXPECT_EQ(prompter.last().text, "1 log record(s) are exported to the file log_a.adi");
     QFile f(folder + "log_a.adi");

@@ -484,7 +484,7 @@ namespace {
 // Notes, at each message, whether Fetch All and Load are enabled.
 class WatchingPrompter final : public Prompter {
 public:
-    ScriptedPrompter inner;
+    QueuedPrompter inner;
     std::function<QString()> state;
     QStringList seen;
     Answer ask(const Prompt& p) override {

@@ -41,7 +41,7 @@ const Loader kLoaders[] = {
     {"own list",
      [](const QString& folder, const QString& name) {
          stations::StationTable t;
-         ScriptedPrompter p;
+         QueuedPrompter p;
          const auto rows = stations::LoadOwnList({folder, name, kCapacity, "21 Dec 2026  12:00"}, t, p, {});
          return Outcome{rows.has_value(), qsizetype(t.records.size()), qsizetype(t.records.size()) + t.leftOut,
                         p.prompts.isEmpty() ? QString() : p.last().text};

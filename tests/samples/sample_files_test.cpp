@@ -31,7 +31,7 @@
 
 namespace {
 
-QString promptsText(const ScriptedPrompter& p) {
+QString promptsText(const QueuedPrompter& p) {
     QString all;
     for (const Prompt& m : p.prompts) all += m.title + ": " + m.text + "\n";
     return all;

@@ -219,7 +219,7 @@ TEST(LoadBdxcList, SelectionGivesTheRowsAndTheBoxIsShown) {
     const auto req = f.write("BDX1TOE.TXT", {bdxLine("A", "x", "1200", "1300", "9400"),
                                              bdxLine(".", "y", "1100", "1200", "9500")});
     StationTable t;
-    ScriptedPrompter p;
+    QueuedPrompter p;
     QList<bool> busy;
     const auto rows = LoadBdxcList(req, t, p, [&](bool b) { busy << b; });  // no answer: the default
     ASSERT_EQ(p.prompts.size(), 1);
@@ -243,7 +243,7 @@ TEST(LoadBdxcList, EmptyFileTellsAndEmptiesTheGrid) {
     const auto req = f.write("BDX2TOE.TXT", {});
     StationTable t;
     fillTable(t, ListKind::Bdxc, {"old"}, 10);
-    ScriptedPrompter p;
+    QueuedPrompter p;
     const auto rows = LoadBdxcList(req, t, p);
     ASSERT_TRUE(rows.has_value());
     EXPECT_TRUE(rows->isEmpty());
@@ -260,7 +260,7 @@ TEST(LoadBdxcList, OverCapacityLoadsUpToItAndTells) {
     for (int i = 0; i < 7; ++i) lines << bdxLine(QString("S%1").arg(i), "x", "0000", "2400", "9400");
     const auto req = f.write("ADX1TOW.TXT", lines, 5);
     StationTable t;
-    ScriptedPrompter p;
+    QueuedPrompter p;
     p.answerInput(QString("all"));
     const auto rows = LoadBdxcList(req, t, p);
     ASSERT_EQ(p.prompts.size(), 2);
@@ -274,7 +274,7 @@ TEST(LoadBdxcList, OverCapacityLoadsUpToItAndTells) {
 TEST(LoadBdxcList, UnreadableFileTellsWhy) {
     ListFile f;
     StationTable t;
-    ScriptedPrompter p;
+    QueuedPrompter p;
     EXPECT_FALSE(LoadBdxcList({f.folder(), "BDX9TOE.TXT", 100, ""}, t, p).has_value());
     ASSERT_EQ(p.prompts.size(), 1);
     EXPECT_EQ(p.last().icon, PromptIcon::Warning);
@@ -286,7 +286,7 @@ TEST(LoadOwnList, AllRowsNoQuestion) {
     const auto req = f.write("OWN_A.TXT", {ownLine("One", "a", "b", "c", "2320", "6000"),
                                            ownLine("Two", "a", "b", "c", "", "32017")});
     StationTable t;
-    ScriptedPrompter p;
+    QueuedPrompter p;
     const auto rows = LoadOwnList(req, t, p);
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 2);
@@ -321,7 +321,7 @@ TEST(LoadLists, AUtf8FileWithItsMarkIsReadInCharactersWithoutTheMark) {
         marked.fileName = "MARKED.TXT";
         auto load = [&](const LoadRequest& r) {
             StationTable t;
-            ScriptedPrompter p;
+            QueuedPrompter p;
             p.answerInput(QString("all"));
             const auto rows = c.bdxc ? LoadBdxcList(r, t, p) : LoadOwnList(r, t, p);
             return std::make_pair(rows.value_or(QStringList{"<none>"}), t.records);
@@ -341,7 +341,7 @@ TEST(LoadLists, AUtf8FileWithItsMarkIsReadInCharactersWithoutTheMark) {
     raw.write(own[0].toUtf8() + "\r\n");
     raw.close();
     StationTable t;
-    ScriptedPrompter p;
+    QueuedPrompter p;
     ASSERT_TRUE(LoadOwnList(req, t, p));
     EXPECT_TRUE(t.records[0].startsWith(QString::fromLatin1("R\xC3\xA9union")));
 }

@@ -73,7 +73,7 @@ private:
 
 struct TestApp {
     QTemporaryDir dir;
-    ScriptedPrompter prompter;
+    QueuedPrompter prompter;
     SettableClock clock{QDateTime(QDate(2026, 12, 21), QTime(12, 0, 0))};
     QString dataFolder;
     ScriptedChooser chooser;
