@@ -8,7 +8,7 @@
 class NoChooser final : public FileChooser {
 public:
     explicit NoChooser(Prompter& prompter) : prompter_(prompter) {}
-    bool openFile(FileKind, const FileLoader&, QWidget*) override {
+    bool openFile(FileKind, const FileLoader&, QWidget*, const OpenChooserExtras&) override {
         tell();
         return false;
     }

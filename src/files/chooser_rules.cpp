@@ -5,8 +5,8 @@
 
 namespace chooser {
 
-QStringList openListing(const QString& folder, FileKind kind) {
-    const QString pattern = QString::fromLatin1(fileKindInfo(kind).openPattern);
+QStringList openListing(const QString& folder, FileKind kind, const QString& patternGiven) {
+    const QString pattern = patternGiven.isEmpty() ? QString::fromLatin1(fileKindInfo(kind).openPattern) : patternGiven;
     QStringList out;
     const QStringList all = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : all)
@@ -82,10 +82,11 @@ bool ensureFolder(const QString& folder, Prompter& prompter) {
     return true;
 }
 
-OpenChoice::OpenChoice(FileKindState& files, FileKind kind, const QString& folder, bool editorEnabled)
-    : files_(files), kind_(kind), folder_(folder), editorEnabled_(editorEnabled) {
+OpenChoice::OpenChoice(FileKindState& files, FileKind kind, const QString& folder, bool editorEnabled,
+                       const OpenChooserExtras& extras)
+    : files_(files), kind_(kind), folder_(folder), editorEnabled_(editorEnabled), keepsName_(!extras.isImport()) {
     files_.ChosenFileName.clear();
-    entries_ = openListing(folder, kind);
+    entries_ = openListing(folder, kind, extras.pattern);
     if (!entries_.isEmpty()) pick(0);
 }
 
@@ -96,7 +97,7 @@ void OpenChoice::pick(int row) {
 bool OpenChoice::accept(const FileLoader& loader, Prompter& prompter) {
     const QString name = files_.ChosenFileName;
     if (name.isEmpty()) return false;
-    storeOpenName(files_, kind_, name);
+    if (keepsName_) storeOpenName(files_, kind_, name);
     if (kind_ == FileKind::Memory && prompter.ask(memoryOverwritePrompt(name)) != Answer::Yes) return false;
     if (loader) loader(folder_, name);
     return true;

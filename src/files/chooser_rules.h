@@ -17,7 +17,7 @@ namespace chooser {
 
 // The files of a folder whose names match the kind's open pattern, sorted
 // by name without regard to case (the order the list shows).
-QStringList openListing(const QString& folder, FileKind kind);
+QStringList openListing(const QString& folder, FileKind kind, const QString& pattern = QString());
 // Every file of a folder, whatever its name, each turned to lower case, in
 // the order of the folder listing (by name).
 QStringList saveListing(const QString& folder);
@@ -51,7 +51,8 @@ QString missingFolderText(const QString& folder);
 // ChosenFileName and, when the list holds a file, picks the first one.
 class OpenChoice {
 public:
-    OpenChoice(FileKindState& files, FileKind kind, const QString& folder, bool editorEnabled);
+    OpenChoice(FileKindState& files, FileKind kind, const QString& folder, bool editorEnabled,
+               const OpenChooserExtras& extras = {});
 
     const QStringList& entries() const { return entries_; }
     FileKind kind() const { return kind_; }
@@ -76,6 +77,7 @@ private:
     FileKind kind_;
     QString folder_;
     bool editorEnabled_;
+    bool keepsName_;
     QStringList entries_;
 };
 

@@ -39,7 +39,8 @@ void centreOnOpener(QWidget* dialog, const QWidget* opener) {
 
 }  // namespace
 
-bool DialogFileChooser::openFile(FileKind kind, const FileLoader& loader, QWidget* parent) {
+bool DialogFileChooser::openFile(FileKind kind, const FileLoader& loader, QWidget* parent,
+                                 const OpenChooserExtras& extras) {
     if (!ctx_) return false;
     const QString folder = kindFolder(ctx_->settings.DirPath, kind);
     ctx_->files.setFolder(kind, folder);
@@ -49,7 +50,7 @@ bool DialogFileChooser::openFile(FileKind kind, const FileLoader& loader, QWidge
     std::optional<SelFileDialog> dialog;
     {
         BusyCursor busy;
-        choice.emplace(ctx_->files, kind, folder, ctx_->settings.EnableEditor());
+        choice.emplace(ctx_->files, kind, folder, ctx_->settings.EnableEditor(), extras);
         dialog.emplace(*choice, ctx_->prompter, launcher_ ? launcher_ : EditorLauncher(launchTextEditor), parent);
     }
     ctx_->files.current = kind;

@@ -21,7 +21,8 @@ public:
     explicit DialogFileChooser(AppContext* ctx = nullptr) : ctx_(ctx) {}
     void attach(AppContext& ctx) { ctx_ = &ctx; }
 
-    bool openFile(FileKind kind, const FileLoader& loader, QWidget* parent) override;
+    bool openFile(FileKind kind, const FileLoader& loader, QWidget* parent,
+                  const OpenChooserExtras& extras = {}) override;
     bool saveFile(FileKind kind, const FileSaver& saver, QWidget* parent,
                   const SaveChooserExtras& extras = {}) override;
 

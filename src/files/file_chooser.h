@@ -29,11 +29,20 @@ struct SaveChooserExtras {
     bool isExport = false;
 };
 
+struct OpenChooserExtras {
+    // Imports from a kind's folder (a CSV of memory channels): the files
+    // listed match this pattern in place of the kind's, and the chosen name
+    // is not kept as the kind's file name.
+    QString pattern;
+    bool isImport() const { return !pattern.isEmpty(); }
+};
+
 class FileChooser {
 public:
     virtual ~FileChooser() = default;
     // Returns true when the loader was called.
-    virtual bool openFile(FileKind kind, const FileLoader& loader, QWidget* parent) = 0;
+    virtual bool openFile(FileKind kind, const FileLoader& loader, QWidget* parent,
+                          const OpenChooserExtras& extras = {}) = 0;
     // Returns true when the saver was called.
     virtual bool saveFile(FileKind kind, const FileSaver& saver, QWidget* parent,
                           const SaveChooserExtras& extras = {}) = 0;

@@ -5,6 +5,9 @@
 #include "context/context.h"
 #include "common/numtext.h"
 #include "common/ui_guards.h"
+#include "common/export_file.h"
+#include "common/text_file.h"
+#include "memory/memory_csv.h"
 #include "memory/memory_transfer.h"
 #include "widgets/spin_arrows.h"
 
@@ -192,7 +195,15 @@ void MemManWindow::build() {
     auto* save = button(QStringLiteral("cmd_Save"), QStringLiteral("Save As"), this);
     cmdLoad_ = button(QStringLiteral("cmd_Load"), QStringLiteral("Load"), this);
     auto* cancel = button(QStringLiteral("cmd_Cancel"), QStringLiteral("Cancel"), this);
-    const QList<QList<QPushButton*>> groups = {{cmdFetch_, change, del}, {setRx, dump, vfoB}, {save, cmdLoad_, cancel}};
+    // The channels as CSV, for a spreadsheet or another radio program.
+    auto* exportCsv = button(QStringLiteral("cmd_Export"), QStringLiteral("Export"), this);
+    cmdImport_ = button(QStringLiteral("cmd_Import"), QStringLiteral("Import"), this);
+    exportCsv->setToolTip(QStringLiteral("Save the channels as a CSV file for a spreadsheet or another radio program"));
+    cmdImport_->setToolTip(QStringLiteral("Write the channels of a CSV file into the receiver"));
+    exportCsv->setAccessibleName(QStringLiteral("Export the channels as CSV"));
+    cmdImport_->setAccessibleName(QStringLiteral("Import channels from CSV into the receiver"));
+    const QList<QList<QPushButton*>> groups = {
+        {cmdFetch_, change, del}, {setRx, dump, vfoB}, {save, cmdLoad_, cancel}, {exportCsv, cmdImport_}};
     for (const auto& g : groups) {
         auto* box = new QVBoxLayout;
         for (QPushButton* b : g) box->addWidget(b);
@@ -207,8 +218,10 @@ void MemManWindow::build() {
     connect(save, &QPushButton::clicked, this, &MemManWindow::onSave);
     connect(cmdLoad_, &QPushButton::clicked, this, &MemManWindow::onLoad);
     connect(cancel, &QPushButton::clicked, this, &MemManWindow::onCancel);
+    connect(exportCsv, &QPushButton::clicked, this, &MemManWindow::onExport);
+    connect(cmdImport_, &QPushButton::clicked, this, &MemManWindow::onImport);
 
-    editing_ = {change, del, setRx, dump, vfoB, save, list_};
+    editing_ = {change, del, setRx, dump, vfoB, save, exportCsv, list_};
     for (SpinArrows* s : findChildren<SpinArrows*>()) editing_.push_back(s);
 }
 
@@ -323,6 +336,7 @@ void MemManWindow::finishTransfer() {
     // Fetch and Load come back before any closing message is shown.
     cmdFetch_->setEnabled(true);
     cmdLoad_->setEnabled(true);
+    cmdImport_->setEnabled(true);
     setEditingEnabled(true);
     ShowMemoryChannel(0);
 }
@@ -330,12 +344,12 @@ void MemManWindow::finishTransfer() {
 // Fetch and Load stay disabled from the press until their run has ended
 // (or was refused): a double click transfers once.
 struct MemManWindow::TransferButtonsOff {
-    DisableWhile fetch, load;
+    DisableWhile fetch, load, import;
 };
 
 void MemManWindow::onFetch() {
     // First, before any byte or wait.
-    const std::shared_ptr<TransferButtonsOff> off(new TransferButtonsOff{DisableWhile(cmdFetch_), DisableWhile(cmdLoad_)});
+    const std::shared_ptr<TransferButtonsOff> off(new TransferButtonsOff{DisableWhile(cmdFetch_), DisableWhile(cmdLoad_), DisableWhile(cmdImport_)});
     // A long operation, one channel per step. Pressed while a short action
     // holds the receiver (a refresh, a network request), it starts once the
     // receiver is free; refused while another long operation runs (told
@@ -458,7 +472,7 @@ void MemManWindow::onLoad() {
 }
 
 void MemManWindow::loadFile(const QString& folder, const QString& name) {
-    const std::shared_ptr<TransferButtonsOff> off(new TransferButtonsOff{DisableWhile(cmdFetch_), DisableWhile(cmdLoad_)});
+    const std::shared_ptr<TransferButtonsOff> off(new TransferButtonsOff{DisableWhile(cmdFetch_), DisableWhile(cmdLoad_), DisableWhile(cmdImport_)});
     // A long operation, one channel per step, waiting and refused as Fetch All.
     GateAction load = gate::longOperation(QStringLiteral("Load"));
     load.owner = this;
@@ -482,6 +496,74 @@ void MemManWindow::loadChannels(const QString& folder, const QString& name) {
     if (!runActive(id)) return;
     if (result.outcome == MemoryLoadResult::Silent) showNotice(memmsg::loadCutShortText(result.loaded));
     else if (result.outcome == MemoryLoadResult::ShortFile) showNotice(memmsg::shortFileNotice(result.loaded));
+}
+
+void MemManWindow::onExport() {
+    if (!ConfirmSavingUnknownChannels(ctx_.memoryTable, ctx_.prompter)) return;
+    const MemoryChannels copy = MemorySaveCopy(ctx_.memoryTable);
+    SaveChooserExtras extras;
+    extras.isExport = true;
+    extras.proposedName = QStringLiteral("mem_xyxy.csv");
+    ctx_.chooser.saveFile(
+        FileKind::Memory,
+        [this, copy](const QString& folder, const QString& name) {
+            ExportToFile(folder, name, memcsv::csvText(copy), ctx_.prompter,
+                         QStringLiteral("The memory channels are exported to the file ") + name);
+        },
+        this, extras);
+}
+
+void MemManWindow::onImport() {
+    ctx_.files.setFolder(FileKind::Memory, kindFolder(ctx_.settings.DirPath, FileKind::Memory));
+    OpenChooserExtras extras;
+    extras.pattern = QStringLiteral("*.csv");
+    ctx_.chooser.openFile(
+        FileKind::Memory, [this](const QString& folder, const QString& name) { importFile(folder, name); }, this,
+        extras);
+}
+
+void MemManWindow::importFile(const QString& folder, const QString& name) {
+    const QString path = textfile::findInFolder(folder, name).value_or(folder + name);
+    const memcsv::ImportResult import = memcsv::readCsvFile(path);
+    if (!import.ok) {
+        ctx_.prompter.tell(memmsg::title(), QStringLiteral("The file ") + path + QStringLiteral(" cannot be imported:\n") + import.error,
+                           PromptIcon::Critical);
+        return;
+    }
+    // What the file holds that no channel can keep is told before anything is sent.
+    const QStringList notices = import.notices();
+    if (!notices.isEmpty()) ctx_.prompter.tell(memmsg::title(), notices.join(u'\n'), PromptIcon::Warning);
+    bool keep = false;
+    if (import.named() < MemoryTable::Size) {
+        const Answer a = ctx_.prompter.ask(memcsv::keepUnnamedPrompt(import.named()));
+        if (a == Answer::Cancel) return;
+        keep = a == Answer::Yes;
+    }
+    const std::shared_ptr<TransferButtonsOff> off(
+        new TransferButtonsOff{DisableWhile(cmdFetch_), DisableWhile(cmdLoad_), DisableWhile(cmdImport_)});
+    // A long operation, one channel per step, waiting and refused as Load.
+    GateAction action = gate::longOperation(QStringLiteral("Import"));
+    action.owner = this;
+    action.tell = busyNoticeIn(this);
+    QPointer<MemManWindow> self(this);
+    guardReceiver(ctx_.link, action, [self, off, import, keep, name] {
+        if (!self) return;
+        const int id = self->beginRun();
+        MemoryLoadHooks hooks;
+        int done = 0;
+        hooks.active = [self, id] { return self && self->runActive(id); };
+        hooks.begin = [self] { self->enterTransferring(QStringLiteral(" Imp"), QStringLiteral("ort   ")); };
+        hooks.line = [self](int, const QString& cell) { self->lblCell_->setText(cell); };
+        hooks.loaded = [self, &done](int) { self->progress_->setValue(++done); };
+        hooks.finished = [self] { self->finishTransfer(); };
+        AppContext& ctx = self->ctx_;
+        const memcsv::MemoryImportResult r = memcsv::ImportIntoReceiver(import, keep, name, ctx.rx, ctx.memoryTable, ctx.prompter, hooks);
+        if (r.write.outcome == MemoryWriteResult::Silent) ctx.link.reportSilent(QString());
+        if (self && self->runActive(id) && r.write.outcome == MemoryWriteResult::Silent)
+            self->showNotice(QStringLiteral("Imported %1 of %2 channels: the receiver stopped answering")
+                                 .arg(r.write.written)
+                                 .arg(r.toWrite));
+    });
 }
 
 void MemManWindow::onCancel() {

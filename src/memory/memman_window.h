@@ -74,6 +74,9 @@ private:
     void onSave();
     void onLoad();
     void onCancel();
+    void onExport();
+    void onImport();
+    void importFile(const QString& folder, const QString& name);
     void loadFile(const QString& folder, const QString& name);
     void loadChannels(const QString& folder, const QString& name);
 
@@ -102,6 +105,7 @@ private:
     std::array<QLabel*, 8> lblFrq_{};
     QPushButton* cmdFetch_ = nullptr;
     QPushButton* cmdLoad_ = nullptr;
+    QPushButton* cmdImport_ = nullptr;
     std::vector<QWidget*> editing_;
 };
 

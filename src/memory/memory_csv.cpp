@@ -1,6 +1,7 @@
 #include "memory/memory_csv.h"
 
 #include "common/csv.h"
+#include "common/prompter.h"
 #include "common/text_file.h"
 #include "link/receiver.h"
 
@@ -254,6 +255,51 @@ ImportResult readCsvFile(const QString& path) {
         return r;
     }
     return parseCsv(*bytes);
+}
+
+Prompt keepUnnamedPrompt(int named) {
+    Prompt p;
+    p.title = memmsg::title();
+    p.text = QStringLiteral("The file names %1 of the %2 channels.\n"
+                            "Keep what the other %3 channels hold now?\n"
+                            "Yes: keep them    No: empty them")
+                 .arg(named)
+                 .arg(MemoryTable::Size)
+                 .arg(MemoryTable::Size - named);
+    p.icon = PromptIcon::Question;
+    p.buttons = PromptButtons::YesNoCancel;
+    return p;
+}
+
+MemoryImportResult ImportIntoReceiver(const ImportResult& import, bool keep, const QString& name, Receiver& rx,
+                                      MemoryTable& table, Prompter& prompter, const MemoryLoadHooks& hooks) {
+    MemoryImportResult r;
+    std::array<bool, MemoryTable::Size> which{};
+    for (int n = 0; n < MemoryTable::Size; ++n) {
+        which[size_t(n)] = !keep || import.channels[size_t(n)].has_value();
+        r.toWrite += which[size_t(n)];
+    }
+    const MemoryChannels source = mergeImport(import, table.channels(), keep);
+    if (hooks.begin) hooks.begin();
+    r.write = WriteMemoryChannels(rx, table, source, which, hooks);
+    if (r.write.outcome == MemoryWriteResult::Stopped) return r;
+    if (hooks.finished) hooks.finished();
+    if (r.write.outcome == MemoryWriteResult::Silent) {
+        prompter.tell(memmsg::title(),
+                      QStringLiteral("Imported %1 of %2 channels: the receiver stopped answering\n"
+                                     "The channels not written are unknown.")
+                          .arg(r.write.written)
+                          .arg(r.toWrite),
+                      PromptIcon::Warning);
+        return r;
+    }
+    prompter.tell(memmsg::title(),
+                  QStringLiteral("The channels of %1 are now\nin the AR7030 memory: %2 written%3")
+                      .arg(name)
+                      .arg(r.write.written)
+                      .arg(keep ? QStringLiteral(", %1 kept").arg(MemoryTable::Size - r.toWrite) : QString()),
+                  PromptIcon::Information);
+    return r;
 }
 
 MemoryChannels mergeImport(const ImportResult& import, const MemoryChannels& base, bool keep) {

@@ -17,6 +17,7 @@
 // cannot use, and every name it cannot keep, is counted with its row
 // number for a message: nothing is dropped without a word.
 
+#include "common/prompter.h"
 #include "memory/memory_file.h"
 
 #include <QByteArray>
@@ -70,6 +71,23 @@ ImportResult readCsvFile(const QString& path);
 // replace the base's; the others stay as they are (keep = true) or become
 // empty.
 MemoryChannels mergeImport(const ImportResult& import, const MemoryChannels& base, bool keep);
+
+// Writes an import into the receiver as Load writes a memory file: the
+// channels the file names, and unless keep the others as empty channels,
+// one channel per step of the gate (WriteMemoryChannels). With keep, a
+// channel the file does not name keeps what it holds, in the receiver and
+// in the table. Told at the end: how many channels were written, or how
+// far it got when the receiver stopped answering. The notices of the
+// import are the caller's to tell, before it starts.
+struct MemoryImportResult {
+    MemoryWriteResult write;
+    int toWrite = 0;
+};
+MemoryImportResult ImportIntoReceiver(const ImportResult& import, bool keep, const QString& name, Receiver& rx,
+                                      MemoryTable& table, Prompter& prompter, const MemoryLoadHooks& hooks = {});
+// The question before an import that leaves channels unnamed: keep them
+// (Yes), empty them (No) or not import (Cancel).
+Prompt keepUnnamedPrompt(int named);
 
 // The filter a channel gets when the file has no AR7030 Filter column:
 // the receiver's usual filter for the mode.

@@ -225,6 +225,55 @@ bool SaveMemoryFile(const QString& folder, const QString& name, const MemoryChan
     return true;
 }
 
+MemoryWriteResult WriteMemoryChannels(Receiver& rx, MemoryTable& table, const MemoryChannels& source,
+                                      const std::array<bool, MemoryTable::Size>& which, const MemoryLoadHooks& hooks,
+                                      const QStringList& cells) {
+    MemoryWriteResult result;
+    auto active = [&] { return !hooks.active || hooks.active(); };
+    auto serve = [&] {
+        if (hooks.serve) hooks.serve();
+        else QCoreApplication::processEvents();
+    };
+    int n = 0;
+    try {
+        for (; n < MemoryTable::Size; ++n) {
+            if (!which[size_t(n)]) continue;
+            if (!active()) break;
+            table[n] = source[size_t(n)];
+            table.setKnown(n);
+            if (hooks.line) hooks.line(n, n < cells.size() ? cells[n] : numtext::format(n, u"000"));
+            serve();
+            // One channel and its read-back are one step.
+            rx.link().gate().step([&] {
+                WriteMemoryChannel(rx, table, n, serve);
+                // One read after the channel: it is answered once the receiver
+                // has taken the channel's bytes. So the writes keep in step with
+                // the wire instead of piling up in the port's buffer (a whole
+                // file is some 19 s at 1200 baud, and a read behind it would
+                // time out), and a receiver that is not there stops the load
+                // instead of being told it now holds the file.
+                rx.link().ReadByte();
+            });
+            ++result.written;
+            if (hooks.loaded && active()) hooks.loaded(n);
+        }
+    } catch (const ReceiverSilent&) {
+        result.outcome = MemoryWriteResult::Silent;
+    }
+    if (n < MemoryTable::Size) {
+        if (result.outcome != MemoryWriteResult::Silent) result.outcome = MemoryWriteResult::Stopped;
+        result.stoppedAt = n;
+        // The channels not written (the one under way included) are unknown:
+        // the receiver keeps whatever they held, or part of the new channel.
+        for (int k = n; k < MemoryTable::Size; ++k)
+            if (which[size_t(k)]) {
+                table[k] = MemoryChannel{};
+                table.setKnown(k, false);
+            }
+    }
+    return result;
+}
+
 MemoryLoadResult LoadMemoryFile(const QString& folder, const QString& name, Receiver& rx, MemoryTable& table,
                                 Prompter& prompter, const MemoryLoadHooks& hooks) {
     MemoryLoadResult result;
@@ -238,37 +287,14 @@ MemoryLoadResult LoadMemoryFile(const QString& folder, const QString& name, Rece
         return result;
     }
     auto active = [&] { return !hooks.active || hooks.active(); };
-    auto serve = [&] {
-        if (hooks.serve) hooks.serve();
-        else QCoreApplication::processEvents();
-    };
 
     table.clear();
     if (hooks.begin) hooks.begin();
-    int n = 0;
-    bool silent = false;
-    try {
-        for (; n < MemoryTable::Size && n < file.lines && active(); ++n) {
-            table[n] = file.channels[size_t(n)];
-            if (hooks.line) hooks.line(n, file.cells[n]);
-            serve();
-            // One channel and its read-back are one step.
-            rx.link().gate().step([&] {
-                WriteMemoryChannel(rx, table, n, serve);
-            // One read after the channel: it is answered once the receiver has
-            // taken the channel's bytes. So the writes keep in step with the
-            // wire instead of piling up in the port's buffer (a whole file is
-            // some 19 s at 1200 baud, and a read behind it would time out), and
-            // a receiver that is not there stops the load instead of being told
-            // it now holds the file.
-                rx.link().ReadByte();
-            });
-            result.loaded = n + 1;
-            if (hooks.loaded && active()) hooks.loaded(n);
-        }
-    } catch (const ReceiverSilent&) {
-        silent = true;
-    }
+    std::array<bool, MemoryTable::Size> which{};
+    for (int n = 0; n < file.lines; ++n) which[size_t(n)] = true;
+    const MemoryWriteResult written = WriteMemoryChannels(rx, table, file.channels, which, hooks, file.cells);
+    result.loaded = written.written;
+    const bool silent = written.outcome == MemoryWriteResult::Silent;
     // The channels not written (the one under way included) are unknown:
     // the receiver keeps whatever they held, or part of the new channel.
     table.forgetFrom(result.loaded);

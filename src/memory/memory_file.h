@@ -83,6 +83,23 @@ struct MemoryLoadResult {
     bool complete() const { return outcome == Complete; }
 };
 
+// How far writing channels into the receiver got.
+struct MemoryWriteResult {
+    enum Outcome { Complete, Stopped, Silent } outcome = Complete;
+    int written = 0;     // channels written
+    int stoppedAt = -1;  // the channel under way when it stopped
+};
+// Writes the channels marked in `which` from `source` into the table and
+// the receiver, in channel order, serving the event queue between the
+// writes; each channel and one read after it (answered once the receiver
+// has taken the channel) are one step of the gate. Stops when
+// hooks.active() fails or the receiver stops answering: the marked
+// channels from the one under way on are then unknown in the table.
+// hooks.line gets cells[n], or the channel number, before channel n.
+MemoryWriteResult WriteMemoryChannels(Receiver& rx, MemoryTable& table, const MemoryChannels& source,
+                                      const std::array<bool, MemoryTable::Size>& which,
+                                      const MemoryLoadHooks& hooks, const QStringList& cells = {});
+
 // Reads folder + name into the table (cleared first) and writes every
 // channel into the receiver, serving the event queue between the writes.
 // After each channel one read (0x71) waits until the receiver has taken it.

@@ -536,7 +536,7 @@ namespace {
 class SortingChooser final : public FileChooser {
 public:
     bool sortOnMode = false;
-    bool openFile(FileKind, const FileLoader&, QWidget*) override { return false; }
+    bool openFile(FileKind, const FileLoader&, QWidget*, const OpenChooserExtras&) override { return false; }
     bool saveFile(FileKind kind, const FileSaver& saver, QWidget*, const SaveChooserExtras& extras) override {
         if (kind != FileKind::Memory || !extras.takeSaveCopy || !extras.sortFreq || !extras.sortMode) return false;
         extras.takeSaveCopy();
@@ -598,4 +598,52 @@ TEST(MemManOpen, OpeningAgainBringsTheWindowBackEmpty) {
     EXPECT_FALSE(w->findChild<QPushButton*>("cmd_Change")->isEnabled());
     EXPECT_NEAR(app.ctx.memoryTable[5].FrequencyKhz, 9650.0, 0.01) << "the table outlives the window";
     delete w;
+}
+
+// Export writes the table as CSV through the save chooser; Import writes
+// the channels a CSV names into the receiver, after telling what it cannot
+// keep and asking whether the other channels keep what they hold.
+TEST_F(MemManTest, ExportAndImportGoThroughCsv) {
+    fetch();
+    app.chooser.chooseSave(QStringLiteral("mem_x.csv"));
+    click("cmd_Export");
+    QFile out(app.path("MEM", "mem_x.csv"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = out.readAll().split('\n');
+    ASSERT_EQ(rows.size(), 102);  // header, 100 channels, the end
+    EXPECT_TRUE(rows[0].startsWith("Location,Name,Frequency,Mode,"));
+    EXPECT_EQ(app.ctx.files.fileName(FileKind::Memory), QString()) << "an export keeps the kind's file name";
+
+    const MemoryChannel before1 = app.ctx.memoryTable[1];
+    ASSERT_TRUE(textfile::writeBytes(app.path("MEM", "chan.csv"),
+                                     "Location,Name,Frequency,Mode\r\n2,Coast,6.215,USB\r\n3,Far,145.5,FM\r\n"));
+    for (const Answer keep : {Answer::Cancel, Answer::Yes}) {
+        app.takeSent();
+        app.prompter.clear();
+        app.chooser.chooseOpen(QStringLiteral("chan.csv"));
+        app.prompter.answer(Answer::Ok);  // what is not taken
+        app.prompter.answer(keep);        // keep the other channels?
+        click("cmd_Import");
+        ASSERT_GE(app.prompter.prompts.size(), 2);
+        EXPECT_EQ(app.prompter.prompts[0].text,
+                  "1 row has no frequency from 10 to 32016 kHz and was not taken: row 3\n"
+                  "The receiver keeps no names: the names of 1 row are not kept (row 2)");
+        EXPECT_EQ(app.prompter.prompts[1].text,
+                  "The file names 1 of the 100 channels.\nKeep what the other 99 channels hold now?\n"
+                  "Yes: keep them    No: empty them");
+        if (keep == Answer::Cancel) {
+            EXPECT_EQ(app.takeSent(), "") << "cancelled: nothing sent";
+            EXPECT_EQ(app.prompter.prompts.size(), 2);
+        }
+    }
+    // One channel written: its frequency word and control byte, shift, squelch, and a read.
+    const QString sent = app.takeSent();
+    EXPECT_TRUE(sent.startsWith("52 30 48 10") && sent.endsWith(" 71")) << qPrintable(sent);
+    EXPECT_EQ(app.ctx.memoryTable[2], (MemoryChannel{6215.0, 7, 1, 0, 0, 0}));
+    EXPECT_EQ(app.ctx.memoryTable[1], before1) << "kept";
+    EXPECT_EQ(app.prompter.last().text, "The channels of chan.csv are now\nin the AR7030 memory: 1 written, 99 kept");
+    ASSERT_EQ(list()->count(), 100);
+    EXPECT_EQ(list()->item(2)->text(), MemoryListLine(2, app.ctx.memoryTable[2], app.ctx.rx.IfTable()));
+    editingEnabled(true);
+    for (const char* n : {"cmd_Fetch", "cmd_Load", "cmd_Import"}) EXPECT_TRUE(get(n)->isEnabled()) << n;
 }

@@ -29,7 +29,7 @@ public:
     int opened = 0;
     int saved = 0;
 
-    bool openFile(FileKind kind, const FileLoader& loader, QWidget*) override {
+    bool openFile(FileKind kind, const FileLoader& loader, QWidget*, const OpenChooserExtras& extras) override {
         files_->current = kind;
         const QString folder = kindFolder(*dataFolder_, kind);
         files_->setFolder(kind, folder);
@@ -38,7 +38,7 @@ public:
         opens_.pop_front();
         if (!n) return false;
         files_->ChosenFileName = *n;
-        files_->setFileName(kind, *n);
+        if (!extras.isImport()) files_->setFileName(kind, *n);
         ++opened;
         loader(folder, *n);
         return true;
