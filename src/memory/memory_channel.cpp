@@ -49,6 +49,8 @@ QString MemoryListLine(int n, const MemoryChannel& c, const IfCaptions& ifTable)
     using numtext::format;
     using numtext::formatText;
     QString line = format(n, u"  000");
+    // A channel that holds no frequency is empty, whatever its other bytes.
+    if (!(c.FrequencyKhz > 0)) return (line + QStringLiteral("  empty")).leftJustified(MemoryListLineWidth);
     line += formatText(memtext::modeText(c.Mode), u"@@@@");
     line += formatText(memtext::filterText(c.Filter, ifTable), u"@@@@@");
     line += u' ' + memtext::shiftText(memtext::signedView(c.PbsByte));

@@ -77,6 +77,8 @@ QString filterText(int filter, const IfCaptions& ifTable);
 // The list line of channel n: channel "  000", mode "@@@@", filter "@@@@@",
 // passband shift " +0.0k", squelch "  00   " or BFO " +0.0k ", scan "@@@@",
 // frequency "  00000.000". Pieces without a caption are blanks.
+// The width of a list line.
+inline constexpr int MemoryListLineWidth = 42;
 QString MemoryListLine(int n, const MemoryChannel& c, const IfCaptions& ifTable);
 // The list line of a channel the program does not know: "  037  unknown".
 QString MemoryUnknownLine(int n);

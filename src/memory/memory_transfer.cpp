@@ -1,5 +1,7 @@
 #include "memory/memory_transfer.h"
 
+#include "common/numtext.h"
+
 #include "link/conversions.h"
 #include "link/receiver.h"
 
@@ -46,7 +48,9 @@ void ReadMemoryChannel(Receiver& rx, MemoryTable& table, int n) {
     const int b2 = link.ReadByte();
     const int b3 = link.ReadByte();
     const double f = Receiver::WordToKHz(quint32((b1 * 256 + b2) * 256 + b3));
-    c.FrequencyKhz = (f >= 9.9 && f <= 32016.1) ? f : 0.0;
+    // As the receiver's own display shows it, to 10 Hz: a channel stored at
+    // 9410 kHz reads back as 9409.9988, and is 9410.000 everywhere it shows.
+    c.FrequencyKhz = (f >= 9.9 && f <= 32016.1) ? numtext::shownKHz(f) : 0.0;
     const int control = link.ReadByte();
     c.Filter = (control / 16) % 8;
     c.ScanFlag = control / 128;

@@ -108,7 +108,7 @@ TEST_F(MemManTest, FetchAllShowsTheTransferAndThenChannelZero) {
     EXPECT_TRUE(get("cmd_Fetch")->isEnabled());
     EXPECT_EQ(text("lbl_Cell"), "000");
     EXPECT_EQ(text("lbl_mod"), "AM");
-    EXPECT_EQ(digits(), "05974999");  // the word read back is 5974.9993 kHz
+    EXPECT_EQ(digits(), "05975000");  // the word reads back as 5974.9993 kHz: 10 Hz, as the receiver shows it
     EXPECT_NEAR(app.ctx.memoryTable[99].FrequencyKhz, 21650.0, 0.01);
 }
 
@@ -298,7 +298,7 @@ TEST_F(MemManTest, EditedPanelIsMarkedAndChangeStoresIt) {
     app.prompter.answer(Answer::Yes);
     click("cmd_Change");
     EXPECT_EQ(app.sim().reg(2, 3), 0x80 | 0x30 | 2);
-    EXPECT_EQ(list()->item(0)->text().toStdString(), "  000 Syn 6.0k +0.0k  00   excl  05974.999");
+    EXPECT_EQ(list()->item(0)->text().toStdString(), "  000 Syn 6.0k +0.0k  00   excl  05975.000");
     EXPECT_EQ(list()->currentRow(), 0);
     EXPECT_FALSE(get("lbl_Cell")->property("edited").toBool());
 
@@ -578,7 +578,7 @@ TEST(MemManSort, TheSaveChoosersSortButtonsSortTheCopyThatIsSaved) {
             EXPECT_LE(key(lines[i]), key(lines[i + 1])) << i;
         }
         // Last: the one USB channel on mode, an empty channel on frequency.
-        EXPECT_TRUE(lines[99].endsWith(onMode ? "7 1 015 030 0 14229.999" : "32016.000")) << qPrintable(lines[99]);
+        EXPECT_TRUE(lines[99].endsWith(onMode ? "7 1 015 030 0 14230.000" : "32016.000")) << qPrintable(lines[99]);
     }
     EXPECT_NEAR(ctx.memoryTable[0].FrequencyKhz, 5975.0, 0.01) << "the table keeps its order";
 }

@@ -106,7 +106,7 @@ TEST_F(MemoryPty, CtlFetchesLoadsAndListsMemoryFiles) {
     ASSERT_EQ(listed.size(), 100);
     EXPECT_TRUE(listed[50].startsWith(QStringLiteral("  050 USB"))) << qPrintable(listed[50]);
     EXPECT_TRUE(listed[50].endsWith(QStringLiteral("  14200.000"))) << qPrintable(listed[50]);
-    EXPECT_TRUE(listed[99].endsWith(QStringLiteral("  21650.001"))) << "channel 99 kept: " << qPrintable(listed[99]);
+    EXPECT_TRUE(listed[99].endsWith(QStringLiteral("  21650.000"))) << "channel 99 kept: " << qPrintable(listed[99]);
 
     r = runCtl(device, {QStringLiteral("mem-load"), dir.filePath(QStringLiteral("missing.txt"))});
     EXPECT_EQ(r.code, 1);

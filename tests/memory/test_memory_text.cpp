@@ -23,8 +23,9 @@ TEST(MemoryListLine, JoinsTheFixedWidthPieces) {
         // Shift byte 0 and 253 (signed -3); CW shows its BFO byte 226 (-30).
         {6, {7010.5, 5, 1, 0, 226, 1}, "  006  CW 2.0k +0.0k -1.0k excl  07010.500"},
         {99, {21650.0, 7, 4, 253, 0, 0}, "  099 USB 9.0k -0.1k  00   incl  21650.000"},
-        // A channel never filled: no mode or filter caption (flag 0 is "incl").
-        {50, {}, "  050          +0.0k  00   incl  00000.000"},
+        // A channel that holds no frequency is empty.
+        {50, {}, "  050  empty                              "},
+        {51, {0.0, 1, 3, 3, 50, 0}, "  051  empty                              "},
         // Filter 5 has no bandwidth caption; a damaged mode 9 and flag 2.
         {7, {10.0, 9, 5, 0, 0, 2}, "  007          +0.0k  00         00010.000"},
     };

@@ -52,6 +52,22 @@ TEST_F(MemoryTransfer, ReadSplitsTheControlByteAndReadsEveryField) {
     EXPECT_NEAR(table[42].FrequencyKhz, 6070.0, 0.002);
 }
 
+// The word the receiver holds is a little off the frequency stored (9410
+// kHz comes back as 9409.9988): a channel reads as the receiver's own
+// display shows it, to 10 Hz, in the list as in the edit panel and files.
+TEST_F(MemoryTransfer, AChannelReadsBackToTheReceiversTenHertz) {
+    const struct {
+        double stored;
+        const char* listed;
+    } cases[] = {{9410.0, "  09410.000"}, {5975.0, "  05975.000"}, {6155.0, "  06155.000"}, {7074.12, "  07074.120"}};
+    for (const auto& c : cases) {
+        store(9, c.stored, 0x31, 0, 0);
+        ReadMemoryChannel(rx(), table, 9);
+        EXPECT_EQ(table[9].FrequencyKhz, c.stored) << c.stored;
+        EXPECT_EQ(MemoryListLine(9, table[9], rx().IfTable()).right(11), c.listed) << c.stored;
+    }
+}
+
 TEST_F(MemoryTransfer, ReadTakesFrequenciesOutsideTheRangeAsZero) {
     // 9.9 and 32016.1 kHz are the limits; an empty channel (word 0) and a
     // word far above the range both read as 0.
