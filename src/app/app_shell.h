@@ -27,6 +27,9 @@ struct AppShell {
     // Network control, when the program has it (the setup dialog applies
     // its setting when it closes; the main window shows its state).
     NetControl* net = nullptr;
+    // Whether the S-meter's half-second timer runs: the program sets it;
+    // tests tick the meter themselves, never in real time.
+    bool meterTimer = false;
     // Ends the program at once (tests replace it).
     std::function<void()> quit = [] { QCoreApplication::exit(0); };
 };

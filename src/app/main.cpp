@@ -8,6 +8,7 @@
 #include "app/net_control.h"
 #include "app/rxctrl_window.h"
 #include "app/welcome2_window.h"
+#include "app/window_placement.h"
 #include "common/clock.h"
 #include "common/dialog_prompter.h"
 #include "connection/connection.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     if (!base.simulate && !base.device.isEmpty()) port.setDeviceOption(QStringLiteral("--serial"));
     AppShell shell(ctx, port);
     shell.startupSettingsFile = startup.path;
+    shell.meterTimer = true;
     NetControl net(ctx.rx);
     shell.net = &net;
     if (args.isSet(options.rigctld)) {
@@ -131,11 +133,14 @@ int main(int argc, char** argv) {
     }
     if (base.simulate || !base.device.isEmpty()) shell.deviceOverride = connectionDevice(base);
 
+    // Every window opens beside the main window and fits the screen.
+    WindowPlacement placement;
+    placement.install();
     Welcome2Window welcome(shell);
     std::unique_ptr<RxCtrlWindow> main;
     QObject::connect(&welcome, &Welcome2Window::goRequested, [&] {
         main = std::make_unique<RxCtrlWindow>(shell);
-        centreOnScreen(main.get());
+        placement.setMainWindow(main.get());
         main->show();
         // The start-up sequence runs once the panel is on the screen.
         QTimer::singleShot(0, main.get(), [&] { main->load(); });

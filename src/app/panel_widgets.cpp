@@ -24,6 +24,8 @@ QString windowSheet() {
         "  selection-background-color: #ffb347; selection-color: #0a120e; }"
         "QLineEdit#txt_freqa { font-size: 30px; font-weight: bold; }"
         "QLineEdit#txt_freqb { font-size: 18px; color: #d9963c; }"
+        // Read before the receiver stopped answering: greyed.
+        "QLineEdit#txt_freqa[stale=\"true\"], QLineEdit#txt_freqb[stale=\"true\"] { color: #5a6168; }"
         "QToolButton { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #4a5058, stop:1 #343940);"
         "  color: #e6e9ec; border: 1px solid #15181b; border-radius: 3px; }"
         "QToolButton:hover { color: #ffd08a; }"
@@ -153,18 +155,23 @@ PanelLabel::PanelLabel(FrontPanel& panel, PanelControl control, QWidget* parent)
         setText(panel_.text(c));
         applyLook(panel_.look(c));
     });
+    connect(&panel, &FrontPanel::staleChanged, this, [this] { applyLook(panel_.look(control_)); });
 }
 
 void PanelLabel::applyLook(LabelLook look) {
     // Normal: lit digits on the display glass; inverted: the colours
     // exchanged; greyed: disabled and drawn in the window's background.
+    // A stale panel (the receiver stopped answering) dims what it shows.
+    const bool stale = panel_.stale();
     QString sheet;
     switch (look) {
     case LabelLook::Normal:
-        sheet = "color: #ffb347; background: #0a120e; border: 1px solid #11181a; border-radius: 3px;";
+        sheet = stale ? "color: #5a6168; background: #0a120e; border: 1px solid #11181a; border-radius: 3px;"
+                      : "color: #ffb347; background: #0a120e; border: 1px solid #11181a; border-radius: 3px;";
         break;
     case LabelLook::Inverted:
-        sheet = "color: #0a120e; background: #ffb347; border: 1px solid #11181a; border-radius: 3px;";
+        sheet = stale ? "color: #0a120e; background: #5a6168; border: 1px solid #11181a; border-radius: 3px;"
+                      : "color: #0a120e; background: #ffb347; border: 1px solid #11181a; border-radius: 3px;";
         break;
     case LabelLook::Greyed:
         sheet = "color: #23272c; background: #23272c; border: 1px solid #23272c; border-radius: 3px;";

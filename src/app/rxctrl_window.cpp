@@ -9,7 +9,9 @@
 #include "app/net_control.h"
 #include "app/panel_widgets.h"
 #include "app/setup_dialog.h"
+#include "app/smeter_view.h"
 #include "app/window_registry.h"
+#include "widgets/screen_fit.h"
 #include "widgets/spin_arrows.h"
 #include "common/ui_guards.h"
 #include "link/tables.h"
@@ -22,6 +24,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -63,7 +66,7 @@ constexpr int KeyH = 26;
 }  // namespace
 
 RxCtrlWindow::RxCtrlWindow(AppShell& shell, QWidget* parent)
-    : QMainWindow(parent), shell_(shell), ctx_(shell.ctx) {
+    : QMainWindow(parent), shell_(shell), ctx_(shell.ctx), meter_(shell.ctx.rx) {
     setObjectName(QStringLiteral("rxctrl"));
     setWindowTitle(QString::fromLatin1(DesignCaption));
     setStyleSheet(panelstyle::windowSheet());
@@ -81,7 +84,11 @@ RxCtrlWindow::RxCtrlWindow(AppShell& shell, QWidget* parent)
     row->addWidget(buildModeFrame());
     row->addWidget(buildAfFrame());
     col->addLayout(row);
-    setCentralWidget(body);
+    // On a screen too small for the panel the window shrinks and the panel
+    // scrolls; where it fits nothing scrolls.
+    auto* scroll = new BodyScrollArea;
+    scroll->setWidget(body);
+    setCentralWidget(scroll);
 
     buildMenus();
     status_ = new QLabel;
@@ -102,6 +109,11 @@ RxCtrlWindow::RxCtrlWindow(AppShell& shell, QWidget* parent)
     connect(&ctx_.link, &ReceiverLink::receiverSilent, this, &RxCtrlWindow::showSilence);
     // A refused action that names no window of its own is told here.
     connect(&ctx_.link.gate(), &ReceiverGate::busyNotice, this, &RxCtrlWindow::showSilence);
+    connect(&ctx_.panel, &FrontPanel::staleChanged, this, &RxCtrlWindow::showStale);
+    // The first good reading after a silent receiver reads the whole panel
+    // again, so its readings are true and no longer greyed.
+    meter_.onAnswerAgain = [this] { refresh(); };
+    meter_.setOn(ctx_.settings.SMeter);
     connect(&ctx_.panel, &FrontPanel::changed, this, [this](PanelControl c) {
         if (c == PanelControl::FreqA) freqA_->showReceiverText(ctx_.panel.text(c));
         if (c == PanelControl::FreqB) freqB_->showReceiverText(ctx_.panel.text(c));
@@ -112,8 +124,10 @@ RxCtrlWindow::RxCtrlWindow(AppShell& shell, QWidget* parent)
     connect(&showtime_, &QTimer::timeout, this, &RxCtrlWindow::Showtime);
     showtime_.start();
 
-    adjustSize();
-    setFixedSize(size());
+    // The panel's designed size, with the style sheet's fonts applied (a
+    // window's adjustSize would hold it to two thirds of the screen). On a
+    // smaller screen the window placement shrinks it and the panel scrolls.
+    fitDesignedSize(this);
     ctx_.mainWindow = this;
 }
 
@@ -152,6 +166,8 @@ QWidget* RxCtrlWindow::buildFrequencyFrame() {
     auto* clocks = new QVBoxLayout;
     clocks->setSpacing(3);
     clocks->addStretch(1);
+    clocks->addWidget(caption(QStringLiteral("S-METER")), 0, Qt::AlignLeft);
+    clocks->addWidget(new SMeterView(meter_));
     for (QLabel** slot : {&clockLt_, &clockUtc_}) {
         const bool utc = slot == &clockUtc_;
         clocks->addWidget(caption(utc ? QStringLiteral("UTC") : QStringLiteral("LOCAL TIME")), 0, Qt::AlignLeft);
@@ -329,6 +345,8 @@ QAction* RxCtrlWindow::windowEntry(QMenu* menu, const QString& text, const QStri
 }
 
 void RxCtrlWindow::buildMenus() {
+    // Every menu and entry has its Alt-key letter (the "&" in its caption,
+    // one letter per menu); an entry with a shortcut shows it.
     QMenuBar* bar = menuBar();
     auto entry = [this](QMenu* m, const QString& text, const QString& name, auto&& slot) {
         QAction* a = m->addAction(text);
@@ -343,61 +361,62 @@ void RxCtrlWindow::buildMenus() {
         return m;
     };
 
-    QMenu* direct = menu(QStringLiteral("Direct"), QStringLiteral("mnu_Direct"));
-    QAction* update = entry(direct, QStringLiteral("Update "), QStringLiteral("mnu_Update"),
+    QMenu* direct = menu(QStringLiteral("&Direct"), QStringLiteral("mnu_Direct"));
+    QAction* update = entry(direct, QStringLiteral("&Update "), QStringLiteral("mnu_Update"),
                             [this] { refresh(); });
     update->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(update);  // F5 works while the menu is closed
-    QAction* reset = entry(direct, QStringLiteral("Reset Rx"), QStringLiteral("mnu_ResetRx"),
+    QAction* reset = entry(direct, QStringLiteral("&Reset Rx"), QStringLiteral("mnu_ResetRx"),
                            // command, key "reset".
                            [this] {
                                act(gate::command(QStringLiteral("Reset Rx"), QStringLiteral("reset")),
                                    [this] { ctx_.rx.ResetReceiver(); });
                            });
     direct->addSeparator();
-    QMenu* doc = direct->addMenu(QStringLiteral("See Doc"));
+    QMenu* doc = direct->addMenu(QStringLiteral("See &Doc"));
     doc->setObjectName(QStringLiteral("mnu_SeeDoc"));
-    entry(doc, QStringLiteral("English"), QStringLiteral("mnu_English"),
+    entry(doc, QStringLiteral("&English"), QStringLiteral("mnu_English"),
           [this] { desktop::openManual(ctx_.settings.DirPath, true, ctx_.prompter); });
-    entry(doc, QStringLiteral("Nederlands"), QStringLiteral("mnu_Nederlands"),
+    entry(doc, QStringLiteral("&Nederlands"), QStringLiteral("mnu_Nederlands"),
           [this] { desktop::openManual(ctx_.settings.DirPath, false, ctx_.prompter); });
-    entry(direct, QStringLiteral("SetUp"), QStringLiteral("mnu_SetUp"), [this] {
+    entry(direct, QStringLiteral("&SetUp"), QStringLiteral("mnu_SetUp"), [this] {
         SetupDialog dialog(shell_, this);
         dialog.exec();
+        applyMeterSetting();
     });
-    entry(direct, QStringLiteral("About"), QStringLiteral("mnu_About"), [] { AboutWindow::showAbout(); });
+    entry(direct, QStringLiteral("&About"), QStringLiteral("mnu_About"), [] { AboutWindow::showAbout(); });
     direct->addSeparator();
-    QAction* on = entry(direct, QStringLiteral("Power On"), QStringLiteral("mnu_PowerOn"),
+    QAction* on = entry(direct, QStringLiteral("Power O&n"), QStringLiteral("mnu_PowerOn"),
                         // command, key "power": on and off join, the latest wins.
                         [this] {
                             act(gate::command(QStringLiteral("Power On"), QStringLiteral("power")),
                                 [this] { ctx_.rx.PowerOn(); });
                         });
-    QAction* off = entry(direct, QStringLiteral("Power Off"), QStringLiteral("mnu_PowerOff"), [this] {
+    QAction* off = entry(direct, QStringLiteral("Power O&ff"), QStringLiteral("mnu_PowerOff"), [this] {
         act(gate::command(QStringLiteral("Power Off"), QStringLiteral("power")), [this] { ctx_.rx.PowerOff(); });
     });
-    entry(direct, QStringLiteral("Exit"), QStringLiteral("mnu_Exit"), [this] { menuExit(); });
+    entry(direct, QStringLiteral("E&xit"), QStringLiteral("mnu_Exit"), [this] { menuExit(); });
     receiverEntries_ = {update, reset, on, off};
 
-    QMenu* db = menu(QStringLiteral("Db2Rx"), QStringLiteral("mnu_Db2Rx"));
-    windowEntry(db, QStringLiteral("BDXC"), QStringLiteral("mnu_BDXC"), QStringLiteral("bdxc"));
-    windowEntry(db, QStringLiteral("Own"), QStringLiteral("mnu_Own"), QStringLiteral("own"));
-    windowEntry(db, QStringLiteral("EiBi schedule"), QStringLiteral("mnu_EiBi"), QStringLiteral("eibi"));
-    QMenu* zu = menu(QStringLiteral("Zu2Da"), QStringLiteral("mnu_Zu2Da"));
-    windowEntry(zu, QStringLiteral("Logging"), QStringLiteral("mnu_Logging"), QStringLiteral("log"));
-    windowEntry(zu, QStringLiteral("Tracking"), QStringLiteral("mnu_Tracking"), QStringLiteral("tracking"));
-    windowEntry(zu, QStringLiteral("Convert ILGRadio"), QStringLiteral("mnu_ILG"), QStringLiteral("ILG"));
-    QMenu* mem = menu(QStringLiteral("MemMan"), QStringLiteral("mnu_MemMan"));
-    windowEntry(mem, QStringLiteral("Memory Management"), QStringLiteral("mnu_MemoryManagement"),
+    QMenu* db = menu(QStringLiteral("D&b2Rx"), QStringLiteral("mnu_Db2Rx"));
+    windowEntry(db, QStringLiteral("&BDXC"), QStringLiteral("mnu_BDXC"), QStringLiteral("bdxc"));
+    windowEntry(db, QStringLiteral("&Own"), QStringLiteral("mnu_Own"), QStringLiteral("own"));
+    windowEntry(db, QStringLiteral("&EiBi schedule"), QStringLiteral("mnu_EiBi"), QStringLiteral("eibi"));
+    QMenu* zu = menu(QStringLiteral("&Zu2Da"), QStringLiteral("mnu_Zu2Da"));
+    windowEntry(zu, QStringLiteral("&Logging"), QStringLiteral("mnu_Logging"), QStringLiteral("log"));
+    windowEntry(zu, QStringLiteral("&Tracking"), QStringLiteral("mnu_Tracking"), QStringLiteral("tracking"));
+    windowEntry(zu, QStringLiteral("&Convert ILGRadio"), QStringLiteral("mnu_ILG"), QStringLiteral("ILG"));
+    QMenu* mem = menu(QStringLiteral("&MemMan"), QStringLiteral("mnu_MemMan"));
+    windowEntry(mem, QStringLiteral("&Memory Management"), QStringLiteral("mnu_MemoryManagement"),
                 QStringLiteral("MemMan"));
-    QMenu* sig = menu(QStringLiteral("SignalAn"), QStringLiteral("mnu_SignalAn"));
-    windowEntry(sig, QStringLiteral("Spectrum"), QStringLiteral("mnu_Spectrum"), QStringLiteral("spectrum"));
-    windowEntry(sig, QStringLiteral("Propagation"), QStringLiteral("mnu_Propagation"), QStringLiteral("Propagat"));
-    QMenu* timers = menu(QStringLiteral("Timers"), QStringLiteral("mnu_Timers"));
-    entry(timers, QStringLiteral("Set PC Clock"), QStringLiteral("mnu_SetPCClock"),
+    QMenu* sig = menu(QStringLiteral("&SignalAn"), QStringLiteral("mnu_SignalAn"));
+    windowEntry(sig, QStringLiteral("&Spectrum"), QStringLiteral("mnu_Spectrum"), QStringLiteral("spectrum"));
+    windowEntry(sig, QStringLiteral("&Propagation"), QStringLiteral("mnu_Propagation"), QStringLiteral("Propagat"));
+    QMenu* timers = menu(QStringLiteral("&Timers"), QStringLiteral("mnu_Timers"));
+    entry(timers, QStringLiteral("Set P&C Clock"), QStringLiteral("mnu_SetPCClock"),
           [this] { desktop::openPcClockSettings(ctx_.prompter); });
-    windowEntry(timers, QStringLiteral("Set RX Clock"), QStringLiteral("mnu_SetRXClock"), QStringLiteral("RxClock"));
-    windowEntry(timers, QStringLiteral("Programming"), QStringLiteral("mnu_Programming"), QStringLiteral("RxTimer"));
+    windowEntry(timers, QStringLiteral("Set &RX Clock"), QStringLiteral("mnu_SetRXClock"), QStringLiteral("RxClock"));
+    windowEntry(timers, QStringLiteral("&Programming"), QStringLiteral("mnu_Programming"), QStringLiteral("RxTimer"));
 
     QAction* logo = bar->addAction(QString(53, u' '));
     logo->setObjectName(QStringLiteral("mnu_Logo"));
@@ -424,6 +443,26 @@ void RxCtrlWindow::setBusy(bool busy) {
 }
 
 void RxCtrlWindow::showSilence(const QString& message) { status_->setText(message); }
+
+void RxCtrlWindow::applyMeterSetting() {
+    meter_.setOn(ctx_.settings.SMeter);
+    if (meter_.on() && receiverReady_ && !ctx_.NoRx() && shell_.meterTimer && !minimised_) meter_.start();
+    else meter_.stop();
+}
+
+void RxCtrlWindow::showStale(bool stale) {
+    // What the panel shows was read before the receiver stopped answering:
+    // greyed until the next whole refresh.
+    const QString tip = stale ? QStringLiteral("Read before the receiver stopped answering; "
+                                               "Update (F5) reads it again")
+                              : QString();
+    for (FreqBox* box : {freqA_, freqB_}) {
+        box->setProperty("stale", stale);
+        box->style()->unpolish(box);
+        box->style()->polish(box);
+        box->setToolTip(tip);
+    }
+}
 
 void RxCtrlWindow::showNetControl() {
     const QString text = shell_.net ? shell_.net->statusText() : QString();
@@ -477,6 +516,10 @@ void RxCtrlWindow::load() {
         fillFilterColumn();
         ctx_.rx.RefreshStatus();
     });
+    // The S-meter reads from now on, also when the start-up found the
+    // receiver silent: its first answer brings the panel back.
+    receiverReady_ = true;
+    applyMeterSetting();
 }
 
 void RxCtrlWindow::showEvent(QShowEvent* e) {
@@ -495,5 +538,7 @@ void RxCtrlWindow::changeEvent(QEvent* e) {
     const bool minimised = windowState() & Qt::WindowMinimized;
     const bool restored = minimised_ && !minimised;
     minimised_ = minimised;
+    // A minimised panel shows no S-meter: it reads nothing meanwhile.
+    applyMeterSetting();
     if (restored) noteResize();
 }

@@ -6,6 +6,7 @@
 // Exit and its close box end the program.
 
 #include "link/receiver_gate.h"
+#include "link/signal_meter.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -34,6 +35,9 @@ public:
     // One tick of the clock timer: the clock texts and the caption.
     void Showtime();
     QTimer& showtimeTimer() { return showtime_; }
+    // The live S-meter (its timer runs once the start-up has read the
+    // receiver, while SetUp has it on).
+    SignalMeter& meter() { return meter_; }
 
     float FrequencyStep() const { return frequencyStep_; }
     int resizeCount() const { return resizeCount_; }
@@ -59,6 +63,9 @@ private:
     void showSilence(const QString& message);
     void showNetControl();
     void fillFilterColumn();
+    // Starts or stops the S-meter as SetUp says and the receiver allows.
+    void applyMeterSetting();
+    void showStale(bool stale);
 
     // Handlers (rxctrl_actions.cpp).
     GateAction gateAction(GateAction a);
@@ -83,6 +90,8 @@ private:
     AppShell& shell_;
     AppContext& ctx_;
     QTimer showtime_;
+    SignalMeter meter_;
+    bool receiverReady_ = false;  // the start-up has read the receiver
     float frequencyStep_ = 5.0f;
     int resizeCount_ = 0;
     bool squelchSwitch_ = false;

@@ -11,14 +11,15 @@ const SetupFieldRule& setupFieldRule(SetupField f) {
         const QString folder = datafolder::defaultDataFolder();
         const QString dims = QStringLiteral("Range is between\n1 and 30 (x 1000)");
         return std::array<SetupFieldRule, 8>{{
-            {folder, QStringLiteral("Invalid path\nExample ") + folder},
-            {QStringLiteral("0"), QStringLiteral("Range is between\n+13 and -13 h")},
-            {QStringLiteral("5205N"), QStringLiteral("Invalid Latitude\nExample: 5205N")},
-            {QStringLiteral("0445E"), QStringLiteral("Invalid Longitude\nExample: 0445E")},
-            {QStringLiteral("2"), dims},
-            {QStringLiteral("1"), dims},
-            {QStringLiteral("1"), dims},
-            {QStringLiteral("15"), dims},
+            {folder, QStringLiteral("Invalid path\nExample ") + folder, QStringLiteral("Dir Path")},
+            {QStringLiteral("0"), QStringLiteral("Range is between\n+13 and -13 h"), QStringLiteral("LT-UTC")},
+            {QStringLiteral("5205N"), QStringLiteral("Invalid Latitude\nExample: 5205N"), QStringLiteral("RX Latitude")},
+            {QStringLiteral("0445E"), QStringLiteral("Invalid Longitude\nExample: 0445E"),
+             QStringLiteral("RX Longitude")},
+            {QStringLiteral("2"), dims, QStringLiteral("DIM BDX")},
+            {QStringLiteral("1"), dims, QStringLiteral("DIM OWN")},
+            {QStringLiteral("1"), dims, QStringLiteral("DIM LOG")},
+            {QStringLiteral("15"), dims, QStringLiteral("DIM ILG")},
         }};
     }();
     return rules[int(f)];

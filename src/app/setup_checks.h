@@ -9,6 +9,7 @@ enum class SetupField { Dir, LtUtc, Latitude, Longitude, DimBdx, DimOwn, DimLog,
 struct SetupFieldRule {
     QString defaultText;
     QString message;  // two lines joined by a line feed, title "Default"
+    QString boxName;  // the box's caption in the dialog ("LT-UTC")
 };
 const SetupFieldRule& setupFieldRule(SetupField f);
 

@@ -57,7 +57,8 @@ QGroupBox* frame(const QString& title, QLayout* inner) {
 }  // namespace
 
 SetupDialog::SetupDialog(AppShell& shell, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), shell_(shell) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      shell_(shell) {
     setObjectName(QStringLiteral("setup"));
     setWindowTitle(QStringLiteral("Set Up"));
     setModal(true);
@@ -94,6 +95,13 @@ SetupDialog::SetupDialog(AppShell& shell, QWidget* parent)
         connect(options_[i], &QCheckBox::clicked, this,
                 [this, i](bool on) { shell_.ctx.settings.value(i + 3) = on ? 1.0f : 0.0f; });
     }
+    // The live S-meter on the main window, read twice a second.
+    smeter_ = new QCheckBox(QStringLiteral("S-meter"));
+    smeter_->setObjectName(QStringLiteral("chk_SMeter"));
+    smeter_->setAccessibleName(QStringLiteral("Live S-meter on the main window"));
+    smeter_->setToolTip(QStringLiteral("Reads the signal level about twice a second for the main window"));
+    optionCol->addWidget(smeter_);
+    connect(smeter_, &QCheckBox::clicked, this, [this](bool on) { shell_.ctx.settings.SMeter = on; });
 
     auto* areaGrid = new QGridLayout;
     auto* areaGroup = new QButtonGroup(this);
@@ -218,6 +226,7 @@ void SetupDialog::showSettings() {
     edit(SetupField::Latitude)->setText(s.RxLatitude);
     edit(SetupField::Longitude)->setText(s.RxLongitude);
     for (int i = 0; i < 4; ++i) edit(dimField(i))->setText(numtext::plainSingle(s.value(Settings::DimBdxIndex + i)));
+    smeter_->setChecked(s.SMeter);
     netControl_->setChecked(s.NetControl);
     {
         const QSignalBlocker quiet(netPort_);
@@ -243,11 +252,24 @@ void SetupDialog::checkField(SetupField f) {
     // The setting takes the default at once, so a rejected entry can never
     // reach the settings file.
     storeField(s, f, rule.defaultText);
-    shell_.ctx.prompter.tell(QStringLiteral("Default"), rule.message, PromptIcon::Warning);
+    // The message names the box, whose default is now in it.
+    shell_.ctx.prompter.tell(QStringLiteral("Default"),
+                             QStringLiteral("%1: %2\nSet to %3.").arg(rule.boxName, rule.message, rule.defaultText),
+                             PromptIcon::Warning);
     e->setFocus();
 }
 
-void SetupDialog::reject() {}
+void SetupDialog::reject() {
+    // Escape and the close box leave as OK does: every change is in the
+    // settings already. A box being typed into is checked first, as leaving
+    // it for the OK button would.
+    if (auto* e = qobject_cast<SetupField_Edit*>(focusWidget())) {
+        for (int i = 0; i < int(edits_.size()); ++i)
+            if (edits_[i] == e) checkField(SetupField(i));
+        if (checking_ || !isVisible()) return;
+    }
+    accept();
+}
 
 void SetupDialog::reset() {
     AppContext& ctx = shell_.ctx;

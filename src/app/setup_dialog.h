@@ -35,7 +35,7 @@ public:
     void showSettings();
 
 public slots:
-    void reject() override;  // Escape does not leave: only OK and Save do
+    void reject() override;  // Escape and the close box: as OK
 
 private:
     void checkField(SetupField f);
@@ -48,6 +48,7 @@ private:
     std::array<QCheckBox*, 4> options_{};
     std::array<QRadioButton*, 9> areas_{};
     std::array<SetupField_Edit*, 8> edits_{};
+    QCheckBox* smeter_ = nullptr;
     QCheckBox* netControl_ = nullptr;
     QSpinBox* netPort_ = nullptr;
     bool checking_ = false;

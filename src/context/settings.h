@@ -26,6 +26,10 @@ struct Settings {
     bool NetControl = false;
     int NetPort = DefaultNetPort;  // 1..65535
 
+    // The live S-meter on the main window: line 17, written only when it
+    // is off ("0"), so a listener who keeps it on keeps the same file.
+    bool SMeter = true;
+
     float& value(int i) { return Values[i]; }
     float value(int i) const { return Values[i]; }
 

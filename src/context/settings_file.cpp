@@ -15,10 +15,14 @@ QStringList linesFor(Settings& s) {
         if (s.value(i) < 1.0f) s.value(i) = 1.0f;
     QStringList lines{s.DirPath, s.RxLatitude, s.RxLongitude};
     for (int i = 1; i <= 11; ++i) lines << numtext::plainSingle(s.value(i));
-    // Network control only where it differs from its default (off, 4532):
-    // a listener who does not use it keeps the same fourteen lines.
-    if (s.NetControl || s.NetPort != Settings::DefaultNetPort)
+    // The later lines only where one of them differs from its default
+    // (network control off on 4532, the S-meter on): a listener who keeps
+    // them keeps the same fourteen lines. A line is written with every line
+    // before it, so each keeps its place.
+    const bool smeterLine = !s.SMeter;
+    if (s.NetControl || s.NetPort != Settings::DefaultNetPort || smeterLine)
         lines << numtext::plain(s.NetControl ? 1 : 0) << numtext::plain(s.NetPort);
+    if (smeterLine) lines << numtext::plain(0);
     return lines;
 }
 
@@ -64,6 +68,8 @@ void applyLines(Settings& s, const QStringList& lines, QStringList* reset) {
     s.NetControl = lines.size() > 14 && numtext::leadingNumber(lines[14]) == 1;
     const double port = lines.size() > 15 ? numtext::leadingNumber(lines[15]) : 0;
     s.NetPort = port >= 1 && port <= 65535 && port == std::floor(port) ? int(port) : Settings::DefaultNetPort;
+    // Line 17: the S-meter, off only when the line says 0.
+    s.SMeter = !(lines.size() > 16 && numtext::leadingNumber(lines[16]) == 0);
 }
 
 QString ReadOutcome::notice(const QString& path) const {

@@ -20,13 +20,15 @@ QString storedPath(const QString& line);
 
 // The file's lines for a record. Values 8 to 11 below 1 are raised to 1
 // first, in the record too. Lines 15 and 16, network control (1 on, 0 off)
-// and its port, follow only when they are not off and 4532.
+// and its port, and line 17, the S-meter (0 off), follow only when one of
+// them is not at its default (off, 4532, on).
 QStringList linesFor(Settings& s);
 
 // The lines every file holds: the three texts and the eleven values; the
-// two network lines after them are there only when not at their defaults.
+// network and S-meter lines after them are there only when not at their
+// defaults.
 inline constexpr int LineCount = 14;
-inline constexpr int MaxLines = 16;
+inline constexpr int MaxLines = 17;
 
 // The name of line 0..13 as the listener knows it ("serial port",
 // "tracking table size").

@@ -2,6 +2,7 @@
 
 #include "common/numtext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace conv {
@@ -74,6 +75,13 @@ float signalLevel(int b1, int b2, int rfGainStep) {
     if (raw > 11.5) raw = raw + 0.66 * (raw - 11.5);
     const float correction = float(rfGainStep - 1) * 10.0f / 6.0f;
     return float(raw + double(correction));
+}
+
+QString sMeterText(float sUnits) {
+    if (!(sUnits == sUnits)) return QStringLiteral("S?");
+    if (sUnits < 8.5f) return QStringLiteral("S%1").arg(std::max(0, int(std::floor(sUnits + 0.5f))));
+    const int dB = int(std::lround((double(sUnits) - 9.0) * 6.0));
+    return dB <= 0 ? QStringLiteral("S9") : QStringLiteral("S9+%1").arg(std::min(dB, 99));
 }
 
 }  // namespace conv

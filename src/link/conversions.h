@@ -53,4 +53,8 @@ QString filterCaption(const QString& bandwidth);
 // (step - 1) * 10 / 6 in single precision.
 float signalLevel(int b1, int b2, int rfGainStep);
 
+// The S-meter's text for a level in S-units: "S0" to "S9", then the dB
+// above S9 at 6 dB an S-unit ("S9+12").
+QString sMeterText(float sUnits);
+
 }  // namespace conv

@@ -18,10 +18,15 @@ QString labelLookName(LabelLook l) {
 }
 
 FrontPanel::FrontPanel(QObject* parent) : QObject(parent) {
+    // Every text is empty until it was read: no frequency is shown before
+    // the receiver gave one.
     looks_.fill(LabelLook::Normal);
-    // The boxes' texts before the first refresh.
-    texts_[int(PanelControl::FreqA)] = QStringLiteral(" 12345.67");
-    texts_[int(PanelControl::FreqB)] = QStringLiteral(" 23456.78");
+}
+
+void FrontPanel::setStale(bool stale) {
+    if (stale_ == stale) return;
+    stale_ = stale;
+    emit staleChanged(stale);
 }
 
 void FrontPanel::setText(PanelControl c, const QString& t) {

@@ -35,6 +35,12 @@ public:
     // Busy: the main window is disabled while a multi-step operation runs.
     bool busy() const { return busyDepth_ > 0; }
 
+    // Stale: the receiver stopped answering, so what the panel shows may no
+    // longer be what the receiver holds. Set when an action finds the
+    // receiver silent, cleared by the next whole status refresh.
+    bool stale() const { return stale_; }
+    void setStale(bool stale);
+
     // Receiver state shared by the windows (0 until the first refresh).
     int RfGainStep = 0;
     int FilterNumber = 0;
@@ -56,6 +62,7 @@ public:
 signals:
     void changed(PanelControl c);
     void busyChanged(bool busy);
+    void staleChanged(bool stale);
 
 private:
     void enterBusy();
@@ -63,4 +70,5 @@ private:
     std::array<QString, PanelControlCount> texts_;
     std::array<LabelLook, PanelControlCount> looks_{};
     int busyDepth_ = 0;
+    bool stale_ = false;
 };

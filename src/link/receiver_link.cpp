@@ -64,7 +64,10 @@ int ReceiverLink::ReadByte() {
     // it is not taken for this read's value.
     if (channel_ && channel_->bytesWaiting() > 0) channel_->takeAll();
     send({0x71});
-    if (!channel_) throw ReceiverSilent();
+    if (!channel_) {
+        emit silenceFound();
+        throw ReceiverSilent();
+    }
     // First look after one pass of the event queue, then wait for the
     // answer or the time-out in a loop of our own.
     QCoreApplication::processEvents();
@@ -82,7 +85,10 @@ int ReceiverLink::ReadByte() {
             if (loop.exec() < 0) break;
         }
     }
-    if (!channel_ || channel_->bytesWaiting() == 0) throw ReceiverSilent();
+    if (!channel_ || channel_->bytesWaiting() == 0) {
+        emit silenceFound();
+        throw ReceiverSilent();
+    }
     QByteArray all = channel_->takeAll();
     ++answeredCount_;
     return quint8(all.at(0));

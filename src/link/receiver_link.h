@@ -82,6 +82,9 @@ public:
 signals:
     // A user action was cut short because the receiver did not answer.
     void receiverSilent(const QString& message);
+    // A read found no answer (before ReceiverSilent is thrown), whatever
+    // action it was part of: what was read before may be out of date.
+    void silenceFound();
 
 private:
     QPointer<ByteChannel> channel_;

@@ -76,6 +76,8 @@ void Receiver::RefreshStatus() {
     panel_.setText(lfLabel(1), QStringLiteral("V ") + conv::volumeShown(link_.ReadByte()));
     link_.send({0x32, 0x42});
     panel_.setText(lfLabel(2), QStringLiteral("T ") + conv::trebleShown(link_.ReadByte()));
+    // Every reading on the panel is fresh again.
+    panel_.setStale(false);
 }
 
 void Receiver::ReadFilterBandwidths() {

@@ -4,7 +4,11 @@
 
 #include <cmath>
 
-Receiver::Receiver(ReceiverLink& link, FrontPanel& panel) : link_(link), panel_(panel) {}
+Receiver::Receiver(ReceiverLink& link, FrontPanel& panel) : link_(link), panel_(panel) {
+    // A receiver that stops answering leaves the panel showing what it read
+    // before: marked stale until the next whole refresh.
+    QObject::connect(&link, &ReceiverLink::silenceFound, &panel, [&panel] { panel.setStale(true); });
+}
 
 quint32 Receiver::FrequencyWord(double kHz) {
     double x = std::floor(kHz * FREQ_STEPS_PER_KHZ + 0.5);

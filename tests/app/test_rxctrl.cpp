@@ -12,9 +12,14 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QSet>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -76,8 +81,9 @@ TEST_F(RxCtrlTest, GridsHoldTheirCaptions) {
     EXPECT_EQ(grid("grd_HF")->rowCount(), 7);
     EXPECT_EQ(grid("grd_MF")->columnCount(), 8);
     EXPECT_EQ(child<QGroupBox>("fra_freq")->title(), "Frequency/Step=5");
-    EXPECT_EQ(child<QLineEdit>("txt_freqa")->text(), " 12345.67");
-    EXPECT_EQ(child<QLineEdit>("txt_freqb")->text(), " 23456.78");
+    // No frequency shows before one was read from the receiver.
+    EXPECT_EQ(child<QLineEdit>("txt_freqa")->text(), "");
+    EXPECT_EQ(child<QLineEdit>("txt_freqb")->text(), "");
     EXPECT_TRUE(child<QLineEdit>("txt_freqa")->font().bold());
 }
 
@@ -247,7 +253,9 @@ TEST_F(RxCtrlTest, SpinButtonsStopAtBothEndsOfTheRange) {
         spin("spn_freq", c.arrow);
         const QString sent = app.takeSent();
         EXPECT_TRUE(sent.startsWith("50 31 4A 71 71 71 50 31 4A")) << sent.toStdString();
-        if (c.word) EXPECT_TRUE(sent.contains(QStringLiteral("50 31 4A ") + c.word + " 21 2C")) << sent.toStdString();
+        if (c.word) {
+            EXPECT_TRUE(sent.contains(QStringLiteral("50 31 4A ") + c.word + " 21 2C")) << sent.toStdString();
+        }
         EXPECT_EQ(child<QLineEdit>("txt_freqa")->text(), c.shown);
         EXPECT_TRUE(child<SpinArrows>("spn_freq")->isEnabled());
     }
@@ -306,13 +314,13 @@ TEST_F(RxCtrlTest, NoRxOpensWithoutSendingAndDisablesTheReceiverEntries) {
     open();
     w->load();
     w->show();
-    QTest::mouseClick(w->centralWidget(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(w->findChild<QWidget*>("panelBody"), Qt::LeftButton, {}, QPoint(3, 3));
     minimiseAndRestore();
     EXPECT_EQ(app.takeSent(), "");
     for (const char* a : {"mnu_Update", "mnu_ResetRx", "mnu_PowerOn", "mnu_PowerOff"}) EXPECT_FALSE(action(a)->isEnabled());
     EXPECT_TRUE(action("mnu_SetUp")->isEnabled());
     EXPECT_EQ(grid("grd_MF")->caption(0, 0), "2.0k");
-    EXPECT_EQ(child<QLineEdit>("txt_freqa")->text(), " 12345.67");
+    EXPECT_EQ(child<QLineEdit>("txt_freqa")->text(), "");
     EXPECT_EQ(label("lbl_md"), "");
     // The grids still talk to the receiver.
     clickCell(grid("grd_HF"), 0, 0);
@@ -324,7 +332,7 @@ TEST_F(RxCtrlTest, BackgroundClickAndRestoreRefreshButTheFirstShowDoesNot) {
     w->show();
     EXPECT_EQ(w->resizeCount(), 1);
     EXPECT_EQ(app.takeSent(), "");
-    QTest::mouseClick(w->centralWidget(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(w->findChild<QWidget*>("panelBody"), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_TRUE(app.takeSent().startsWith("50"));
     // A click on a display label is not a background click.
     QTest::mouseClick(child<QLabel>("lbl_HF"), Qt::LeftButton);
@@ -379,6 +387,47 @@ TEST_F(RxCtrlTest, ClockCaptionAfterTheFirstTick) {
     EXPECT_EQ(app.ctx.UtcStamp, "20261221 1800");
 }
 
+// The live S-meter shows its reading on the panel; a receiver that stops
+// answering greys what the panel shows, until the first answer brings a
+// whole refresh; switched off in SetUp it reads nothing.
+TEST_F(RxCtrlTest, TheSMeterShowsItsReadingAndTheStalePanelIsGreyedUntilTheReceiverAnswers) {
+    open();
+    w->load();
+    app.takeSent();
+    auto* bar = child<QProgressBar>("prg_smeter");
+    EXPECT_EQ(label("lbl_smeter"), "");
+    EXPECT_FALSE(bar->accessibleName().isEmpty());
+    w->meter().tick();
+    EXPECT_EQ(app.takeSent(), "50 33 4F 71 71");
+    EXPECT_TRUE(label("lbl_smeter").startsWith("S"));
+    EXPECT_EQ(bar->value(), std::clamp(int(std::lround(w->meter().level() * 10)), 0, bar->maximum()));
+    EXPECT_FALSE(child<QLineEdit>("txt_freqa")->property("stale").toBool());
+
+    // Silent: the frequency and labels stay, greyed; the meter's last
+    // reading too.
+    const QString shown = child<QLineEdit>("txt_freqa")->text();
+    app.channel.setSilent(true);
+    action("mnu_Update")->trigger();
+    EXPECT_EQ(child<QLineEdit>("txt_freqa")->text(), shown);
+    EXPECT_TRUE(child<QLineEdit>("txt_freqa")->property("stale").toBool());
+    EXPECT_TRUE(child<QLineEdit>("txt_freqb")->property("stale").toBool());
+    EXPECT_TRUE(child<QLabel>("lbl_md")->styleSheet().contains("#5a6168"));
+    w->meter().tick();
+    EXPECT_TRUE(w->meter().stale());
+
+    // Back: after the meter's pause, its first answer reads the whole
+    // panel again.
+    app.channel.setSilent(false);
+    for (int i = 0; i < SignalMeter::PauseAfterSilence; ++i) w->meter().tick();
+    app.takeSent();
+    w->meter().tick();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(app.takeSent().startsWith("50 33 4F 71 71 50 33 40 71"));
+    EXPECT_FALSE(child<QLineEdit>("txt_freqa")->property("stale").toBool());
+    EXPECT_FALSE(child<QLabel>("lbl_md")->styleSheet().contains("#5a6168"));
+    EXPECT_FALSE(w->meter().stale());
+}
+
 TEST_F(RxCtrlTest, SilentReceiverIsReportedOnceInTheStatusLine) {
     open();
     app.channel.setSilent(true);
@@ -394,13 +443,37 @@ TEST_F(RxCtrlTest, SilentReceiverIsReportedOnceInTheStatusLine) {
     EXPECT_EQ(w->statusText(), "");
 }
 
+// Every menu and every entry in it has an Alt-key letter, none twice in
+// one menu; entries with a shortcut show it in their menu.
+TEST_F(RxCtrlTest, MenusHaveAltKeysOncePerMenuAndShowTheirShortcuts) {
+    open();
+    std::function<void(const QList<QAction*>&, const QString&)> check = [&](const QList<QAction*>& actions,
+                                                                             const QString& where) {
+        QSet<QChar> letters;
+        for (QAction* a : actions) {
+            if (a->isSeparator() || a->text().trimmed().isEmpty() || a->text() == "?") continue;
+            const QKeySequence key = QKeySequence::mnemonic(a->text());
+            EXPECT_FALSE(key.isEmpty()) << where.toStdString() << ": " << a->text().toStdString();
+            const QChar letter = a->text().at(a->text().indexOf(u'&') + 1).toLower();
+            EXPECT_FALSE(letters.contains(letter)) << where.toStdString() << ": " << a->text().toStdString();
+            letters.insert(letter);
+            if (a->menu()) check(a->menu()->actions(), a->text());
+        }
+    };
+    check(w->menuBar()->actions(), "menu bar");
+    EXPECT_EQ(action("mnu_Update")->text(), "&Update ");
+    EXPECT_EQ(action("mnu_Update")->shortcut(), QKeySequence(Qt::Key_F5));
+}
+
 TEST_F(RxCtrlTest, MenusInOrderWithWindowEntriesEnabledByTheirOpeners) {
     open();
+    // The captions without their Alt-key marks.
+    auto caption = [](const QAction* a) { return a->isSeparator() ? QString("-") : QString(a->text()).remove(u'&'); };
     QStringList titles;
-    for (QAction* a : w->menuBar()->actions()) titles << a->text();
+    for (QAction* a : w->menuBar()->actions()) titles << caption(a);
     EXPECT_EQ(titles, (QStringList{"Direct", "Db2Rx", "Zu2Da", "MemMan", "SignalAn", "Timers", QString(53, u' '), "?"}));
     QStringList direct;
-    for (QAction* a : w->menuBar()->actions().first()->menu()->actions()) direct << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : w->menuBar()->actions().first()->menu()->actions()) direct << caption(a);
     EXPECT_EQ(direct, (QStringList{"Update ", "Reset Rx", "-", "See Doc", "SetUp", "About", "-", "Power On",
                                    "Power Off", "Exit"}));
     EXPECT_EQ(action("mnu_Update")->shortcut(), QKeySequence(Qt::Key_F5));

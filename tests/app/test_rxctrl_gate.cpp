@@ -164,7 +164,7 @@ TEST_F(RxCtrlGateTest, ARefreshLeavesABoxBeingTypedIntoAndTheReceiverComesBackAf
     // shows the receiver, not the typed text, even when nothing changed.
     boxA->setFocus();
     QTest::keyClicks(boxA, "12");
-    QTest::mouseClick(w->centralWidget(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(w->findChild<QWidget*>("panelBody"), Qt::LeftButton, {}, QPoint(3, 3));
     settle();
     EXPECT_EQ(boxA->text(), app.ctx.panel.text(PanelControl::FreqA));
     expectPanelShowsTheReceiver();

@@ -210,7 +210,9 @@ TEST(RxCtrl, APortThatCannotBeOpenedNamesWhatChoseTheDevice) {
         const QString text = app.prompter.prompts.front().text;
         EXPECT_TRUE(text.startsWith("The serial port /dev/ttyUSB7 cannot be opened")) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.advice))) << text.toStdString();
-        if (*c.option) EXPECT_FALSE(text.contains("SetUp")) << text.toStdString();
+        if (*c.option) {
+            EXPECT_FALSE(text.contains("SetUp")) << text.toStdString();
+        }
     }
 }
 
@@ -266,6 +268,10 @@ TEST_F(SetupTest, OptionsAndChecksWriteAtOnce) {
     EXPECT_FALSE(s.EnableEditor());
     click(control<QRadioButton>("opt_ta8"));
     EXPECT_EQ(s.TargetArea(), 8);
+    // The live S-meter: on unless switched off here.
+    EXPECT_TRUE(control<QCheckBox>("chk_SMeter")->isChecked());
+    click(control<QCheckBox>("chk_SMeter"));
+    EXPECT_FALSE(s.SMeter);
 }
 
 TEST_F(SetupTest, FieldChecksTable) {
@@ -280,24 +286,26 @@ TEST_F(SetupTest, FieldChecksTable) {
     } cases[] = {
         {"txt_rxlat", "5205N", true, "5205N", [](const Settings& s) { return s.RxLatitude == "5205N"; }, ""},
         {"txt_rxlat", "5205X", false, "5205N", [](const Settings& s) { return s.RxLatitude == "5205N"; },
-         "Invalid Latitude\nExample: 5205N"},
-        {"txt_rxlat", "0000N", false, "5205N", nullptr, "Invalid Latitude\nExample: 5205N"},
-        {"txt_rxlat", "05205N", false, "5205N", nullptr, "Invalid Latitude\nExample: 5205N"},
+         "RX Latitude: Invalid Latitude\nExample: 5205N\nSet to 5205N."},
+        {"txt_rxlat", "0000N", false, "5205N", nullptr, "RX Latitude: Invalid Latitude\nExample: 5205N\nSet to 5205N."},
+        {"txt_rxlat", "05205N", false, "5205N", nullptr, "RX Latitude: Invalid Latitude\nExample: 5205N\nSet to 5205N."},
         {"txt_rxlong", "00445E", true, "00445E", [](const Settings& s) { return s.RxLongitude == "00445E"; }, ""},
-        {"txt_rxlong", "0445Q", false, "0445E", nullptr, "Invalid Longitude\nExample: 0445E"},
+        {"txt_rxlong", "0445Q", false, "0445E", nullptr, "RX Longitude: Invalid Longitude\nExample: 0445E\nSet to 0445E."},
         {"txt_td", "5.25", true, "5.25", [](const Settings& s) { return s.LtUtc() == 5.5f; }, ""},
         {"txt_td", "-3.7", true, "-3.7", [](const Settings& s) { return s.LtUtc() == -3.5f; }, ""},
         {"txt_td", "13.2", false, "0", [](const Settings& s) { return s.LtUtc() == 0.0f; },
-         "Range is between\n+13 and -13 h"},
-        {"txt_td", "", false, "0", nullptr, "Range is between\n+13 and -13 h"},
+         "LT-UTC: Range is between\n+13 and -13 h\nSet to 0."},
+        {"txt_td", "1e400", false, "0", [](const Settings& s) { return s.LtUtc() == 0.0f; },
+         "LT-UTC: Range is between\n+13 and -13 h\nSet to 0."},
+        {"txt_td", "", false, "0", nullptr, "LT-UTC: Range is between\n+13 and -13 h\nSet to 0."},
         {"txt_td", " 0", true, " 0", [](const Settings& s) { return s.LtUtc() == 0.0f; }, ""},
         {"txt_dim0", "0", false, "2", [](const Settings& s) { return s.value(8) == 2.0f; },
-         "Range is between\n1 and 30 (x 1000)"},
+         "DIM BDX: Range is between\n1 and 30 (x 1000)\nSet to 2."},
         {"txt_dim3", "31", false, "15", [](const Settings& s) { return s.value(11) == 15.0f; },
-         "Range is between\n1 and 30 (x 1000)"},
+         "DIM ILG: Range is between\n1 and 30 (x 1000)\nSet to 15."},
         {"txt_dim1", "30", true, "30", [](const Settings& s) { return s.value(9) == 30.0f; }, ""},
         {"txt_dir", "C:\\DATA", false, folder, [folder](const Settings& s) { return s.DirPath == folder; },
-         "Invalid path\nExample " + folder},
+         "Dir Path: Invalid path\nExample " + folder + "\nSet to " + folder + "."},
         {"txt_dir", folder, true, folder, [folder](const Settings& s) { return s.DirPath == folder; }, ""},
     };
     for (const Case& c : cases) {
@@ -412,12 +420,26 @@ TEST_F(SetupTest, SaveIsAllOrNoneAndNamesTheFileThatFailed) {
     }
 }
 
-TEST_F(SetupTest, OkClosesWithoutWritingAndEscapeDoesNotClose) {
+// Escape leaves as OK does (every change is in the settings already),
+// after checking the box being typed into; neither writes the file.
+TEST_F(SetupTest, OkAndEscapeCloseWithoutWriting) {
     d->show();
-    QTest::keyClick(d.get(), Qt::Key_Escape);
-    EXPECT_TRUE(d->isVisible());
     QTest::mouseClick(control<QPushButton>("cmd_OK"), Qt::LeftButton);
     EXPECT_FALSE(d->isVisible());
+    d->show();
+    QTest::keyClick(d.get(), Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(app.prompter.prompts.isEmpty());
+
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    edit("txt_td")->setFocus();
+    edit("txt_td")->setText("99");
+    QTest::keyClick(edit("txt_td"), Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+    ASSERT_EQ(app.prompter.prompts.size(), 1);
+    EXPECT_EQ(app.prompter.last().text, "LT-UTC: Range is between\n+13 and -13 h\nSet to 0.");
+    EXPECT_EQ(app.ctx.settings.LtUtc(), 0.0f);
     EXPECT_FALSE(QFileInfo::exists(app.dataFolder + "KORVANV2.INI"));
 }
 

@@ -111,6 +111,47 @@ TEST(SettingsFile, NetworkControlFollowsTheElevenValues) {
     }
 }
 
+// The S-meter is on unless line 17 says 0; it is written only when off,
+// with the two network lines before it, so a listener who keeps it on
+// keeps a file of the same bytes.
+TEST(SettingsFile, TheSMeterLineIsWrittenOnlyWhenOff) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KORVANV2.INI");
+    QByteArray head = "/m/\r\n5205N\r\n0445E\r\n";
+    for (int i = 1; i <= 11; ++i) head += " " + QByteArray::number(i) + "\r\n";
+    writeBytes(path, head);
+    Settings s = settingsfile::defaults("/d/");
+    ASSERT_TRUE(settingsfile::read(path, s).ok);
+    EXPECT_TRUE(s.SMeter);
+    ASSERT_TRUE(settingsfile::write(path, s));
+    EXPECT_EQ(fileBytes(path), head);
+
+    s.SMeter = false;
+    EXPECT_EQ(settingsfile::linesFor(s).mid(14), QStringList({" 0", " 4532", " 0"}));
+    s.NetControl = true;
+    EXPECT_EQ(settingsfile::linesFor(s).mid(14), QStringList({" 1", " 4532", " 0"}));
+    s.SMeter = true;
+    EXPECT_EQ(settingsfile::linesFor(s).mid(14), QStringList({" 1", " 4532"}));
+
+    struct Case {
+        QByteArray tail;
+        bool on;
+    };
+    const Case cases[] = {
+        {"", true}, {" 0\r\n 4532\r\n", true}, {" 0\r\n 4532\r\n 0\r\n", false},
+        {" 1\r\n 4600\r\n 1\r\n", true}, {" 0\r\n 4532\r\n 1\r\n", true},
+    };
+    for (const Case& c : cases) {
+        writeBytes(path, head + c.tail);
+        Settings r = settingsfile::defaults("/d/");
+        r.SMeter = !c.on;
+        ASSERT_TRUE(settingsfile::read(path, r).ok);
+        EXPECT_EQ(r.SMeter, c.on) << c.tail.toStdString();
+        ASSERT_TRUE(settingsfile::write(path, r));
+        EXPECT_EQ(fileBytes(path).endsWith(" 0\r\n 4532\r\n 0\r\n"), !c.on) << c.tail.toStdString();
+    }
+}
+
 TEST(SettingsFile, CapacitiesBelowOneAreRaisedOnWritingOnly) {
     Settings s = settingsfile::defaults("/d/");
     s.value(Settings::DimBdxIndex) = 0;
