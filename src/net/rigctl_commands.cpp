@@ -33,8 +33,7 @@ const commands::CommandTable& receiverTable() {
         // decimals).
         auto hz = [](const char* field) {
             return [field](const commands::Args&, const std::vector<commands::Record>& r) {
-                const double kHz = r.empty() ? 0 : r.front().fields.value(QLatin1String(field)).toDouble();
-                return QString::number(std::llround(kHz * 1000.0));
+                return hzText(r.empty() ? 0 : r.front().fields.value(QLatin1String(field)).toDouble());
             };
         };
         t.find(QStringLiteral("freq"))->rigctlReply = hz("freq");
@@ -84,13 +83,6 @@ QString tableValue(Receiver& rx, const QString& name) {
     return receiverTable().find(name)->rigctlReply(r.args, r.records);
 }
 
-// A rigctld frequency in Hz as the table's kHz word.
-QString kHzWord(const QString& hzText) {
-    bool ok = false;
-    const double hz = hzText.toDouble(&ok);
-    return ok ? QString::number(hz / 1000.0, 'f', 6) : hzText;
-}
-
 // --- value texts as the client reads them ---
 
 QString levelText(double v) { return QString::asprintf("%f", v); }
@@ -134,6 +126,36 @@ Result readMode(Receiver& rx) {
 }
 
 
+// --- modes ---
+
+// The receiver's modes under Hamlib's names and bits, with the width each
+// normally has. In the order \dump_state lists their filters: modes of
+// one usual width form a group, the groups in the order they first come.
+struct Mode {
+    int number;  // the receiver's mode 1..7: AM, Syn, NFM, Data, CW, LSB, USB
+    const char* name;
+    quint64 bit;  // RIG_MODE_
+    int usualHz;
+};
+constexpr Mode kModes[] = {
+    {1, "AM", 0x1, 6000},  {2, "SAM", 0x10000, 6000}, {7, "USB", 0x4, 2400}, {6, "LSB", 0x8, 2400},
+    {4, "PKTUSB", 0x800, 2400}, {5, "CW", 0x2, 500}, {3, "FM", 0x20, 12000},
+};
+
+const Mode* modeOf(int number) {
+    for (const Mode& m : kModes)
+        if (m.number == number) return &m;
+    return nullptr;
+}
+
+quint64 allModeBits() {
+    quint64 bits = 0;
+    for (const Mode& m : kModes) bits |= m.bit;
+    return bits;
+}
+
+QByteArray hex(quint64 bits) { return "0x" + QByteArray::number(bits, 16); }
+
 // --- levels ---
 
 // The level names taken, with how each is read and set. Float levels go
@@ -147,13 +169,24 @@ struct Level {
     std::function<void(Receiver&, const QString& value)> set;
 };
 
-// Hamlib's AGC numbers for the receiver's AGC speeds 0 Fst, 1 Med, 2 Slw,
-// 3 Off: FAST 2, MEDIUM 5, SLOW 3, OFF 0.
-constexpr std::array<int, 4> kAgcNumbers = {2, 5, 3, 0};
+// Hamlib's AGC numbers and names for the receiver's AGC speeds (0 Fst,
+// 1 Med, 2 Slw, 3 Off), in the order \dump_state lists them.
+struct Agc {
+    int hamlib;
+    const char* name;
+    int speed;
+};
+constexpr Agc kAgc[] = {{0, "OFF", 3}, {2, "FAST", 0}, {5, "MEDIUM", 1}, {3, "SLOW", 2}};
 
 int agcSpeedFor(int hamlibAgc) {
-    for (int a = 0; a < 4; ++a)
-        if (kAgcNumbers[a] == hamlibAgc) return a;
+    for (const Agc& a : kAgc)
+        if (a.hamlib == hamlibAgc) return a.speed;
+    return -1;
+}
+
+int agcNumberOf(int speed) {
+    for (const Agc& a : kAgc)
+        if (a.speed == speed) return a.hamlib;
     return -1;
 }
 
@@ -212,7 +245,7 @@ const std::vector<Level>& levels() {
          [](Receiver& rx) {
              const int a = rx.ReadAgcSpeed();
              if (!Receiver::ValidAgcSpeed(a)) return Result::fail(Unavailable);
-             return Result::of({intText(kAgcNumbers[a])});
+             return Result::of({intText(agcNumberOf(a))});
          },
          [](const QString& text) {
              int v = 0;
@@ -244,11 +277,21 @@ QString levelList(bool settable) {
     return t;
 }
 
+quint64 levelBits(bool settable) {
+    quint64 bits = 0;
+    for (const Level& l : levels())
+        if (!settable || l.set) bits |= l.bit;
+    return bits;
+}
+
 bool asksForList(const QStringList& args) { return args.value(0) == QLatin1String("?"); }
 
 // --- checks ---
 
-int checkFrequency(const QStringList& a) { return tableCheck(QStringLiteral("tune"), {kHzWord(a[0])}); }
+int checkFrequency(const QStringList& a) {
+    const std::optional<QString> kHz = kHzWordOfHz(a[0]);
+    return kHz ? tableCheck(QStringLiteral("tune"), {*kHz}) : InvalidParam;
+}
 
 int checkMode(const QStringList& a) {
     if (modeNumber(a[0]) == 0) return InvalidParam;
@@ -306,7 +349,7 @@ const std::vector<Command>& commands() {
              // As the panel's frequency box does it: tune, then show what
              // the receiver reads back.
              const bool b = c.session.vfoB;
-             tableRun(*c.rx, b ? "set-vfob" : "tune", {kHzWord(c.args[0])});
+             tableRun(*c.rx, b ? "set-vfob" : "tune", {*kHzWordOfHz(c.args[0])});
              const TableResult back = tableRun(*c.rx, b ? "vfob" : "freq");
              c.rx->panel().setText(b ? PanelControl::FreqB : PanelControl::FreqA, back.records.front().text);
              return Result{};
@@ -471,26 +514,28 @@ QByteArray dumpStateText(const std::array<int, 6>& filterHz) {
     line("1");  // protocol version: key=value lines follow, up to "done"
     line("2");  // model: NET rigctl
     line("0");  // ITU region
+    const QByteArray modes = hex(allModeBits());
     // Receive range, 10 kHz to 32 MHz, every mode, VFO A and B; no transmit.
-    line("10000.000000 32000000.000000 0x1082f -1 -1 0x3 0x1");
+    line("10000.000000 32000000.000000 " + modes + " -1 -1 0x3 0x1");
     line("0 0 0 0 0 0 0");
     line("0 0 0 0 0 0 0");
-    line("0x1082f 1");  // tuning step
+    line(modes + " 1");  // tuning step
     line("0 0");
-    // Filters: per group of modes the one nearest to its usual width comes
-    // first (Hamlib takes that as the mode's normal passband), then every
-    // fitted filter for every mode.
-    struct Group {
-        const char* modes;
-        int mode;  // a mode number of the group, for its usual width
-    };
-    const Group groups[] = {{"0x10001", 1}, {"0x80c", 7}, {"0x2", 5}, {"0x20", 3}};
-    for (const Group& g : groups) {
-        const int f = nearestFilter(filterHz, usualWidthHz(g.mode));
-        if (f > 0) line(QByteArray(g.modes) + ' ' + QByteArray::number(filterHz[f - 1]));
+    // Filters: per group of modes of one usual width the filter nearest to
+    // it comes first (Hamlib takes that as the modes' normal passband),
+    // then every fitted filter for every mode.
+    std::vector<int> widths;  // the groups' usual widths, in order
+    for (const Mode& m : kModes)
+        if (std::find(widths.begin(), widths.end(), m.usualHz) == widths.end()) widths.push_back(m.usualHz);
+    for (int usual : widths) {
+        quint64 group = 0;
+        for (const Mode& m : kModes)
+            if (m.usualHz == usual) group |= m.bit;
+        const int f = nearestFilter(filterHz, usual);
+        if (f > 0) line(hex(group) + ' ' + QByteArray::number(filterHz[f - 1]));
     }
     for (int w : filterHz)
-        if (w > 0) line("0x1082f " + QByteArray::number(w));
+        if (w > 0) line(modes + ' ' + QByteArray::number(w));
     line("0 0");
     line("0");  // max RIT
     line("0");  // max XIT
@@ -500,8 +545,8 @@ QByteArray dumpStateText(const std::array<int, 6>& filterHz) {
     line("");   // attenuators
     line("0x0");         // get functions
     line("0x0");         // set functions
-    line("0x44020038");  // get levels: AF RF SQL AGC RAWSTR STRENGTH
-    line("0x20038");     // set levels: AF RF SQL AGC
+    line(hex(levelBits(false)));  // levels read
+    line(hex(levelBits(true)));   // levels set
     line("0x0");         // get parameters
     line("0x0");         // set parameters
     line("vfo_ops=0x0");
@@ -519,28 +564,30 @@ QByteArray dumpStateText(const std::array<int, 6>& filterHz) {
     line("timeout=1000");
     line("rig_model=2");
     line("rigctld_version=lumivale");
-    line("agc_levels=0=OFF 2=FAST 5=MEDIUM 3=SLOW");
+    QByteArray agc = "agc_levels=";
+    for (const Agc& a : kAgc) agc += QByteArray::number(a.hamlib) + '=' + a.name + (&a == std::end(kAgc) - 1 ? "" : " ");
+    line(agc);
     line("done");
     return t;
 }
 
-namespace {
-constexpr std::array<const char*, 8> kModeNames = {"", "AM", "SAM", "FM", "PKTUSB", "CW", "LSB", "USB"};
-// AM, Syn, NFM, Data, CW, LSB, USB.
-constexpr std::array<int, 8> kUsualWidthHz = {0, 6000, 6000, 12000, 2400, 500, 2400, 2400};
-}  // namespace
-
-QString modeName(int mode) { return Receiver::ValidMode(mode) ? QString(kModeNames[mode]) : QString(); }
+QString modeName(int mode) {
+    const Mode* m = modeOf(mode);
+    return m ? QString::fromLatin1(m->name) : QString();
+}
 
 int modeNumber(const QString& name) {
-    for (int m = 1; m <= 7; ++m)
-        if (name == QLatin1String(kModeNames[m])) return m;
+    for (const Mode& m : kModes)
+        if (name == QLatin1String(m.name)) return m.number;
     if (name == QLatin1String("AMS")) return 2;
     if (name == QLatin1String("RTTY")) return 4;
     return 0;
 }
 
-int usualWidthHz(int mode) { return Receiver::ValidMode(mode) ? kUsualWidthHz[mode] : 0; }
+int usualWidthHz(int mode) {
+    const Mode* m = modeOf(mode);
+    return m ? m->usualHz : 0;
+}
 
 int nearestFilter(const std::array<int, 6>& filterHz, int hz) {
     int best = 0;
@@ -552,5 +599,15 @@ int nearestFilter(const std::array<int, 6>& filterHz, int hz) {
 }
 
 qint64 frequencyHz(double kHz) { return std::llround(numtext::frequencyText(kHz).toDouble() * 1000.0); }
+
+QString hzText(double kHz) { return QString::number(frequencyHz(kHz)); }
+
+std::optional<QString> kHzWordOfHz(const QString& hz) {
+    // The table's rule for a number's text (no exponent, no comma, no
+    // "nan"), on the Hz with the blanks around it gone.
+    const std::optional<double> v = commands::strictNumber(hz.trimmed());
+    if (!v) return std::nullopt;
+    return QString::number(*v / 1000.0, 'f', 6);
+}
 
 }  // namespace rigctl

@@ -89,7 +89,14 @@ int usualWidthHz(int mode);
 // The filter (1..6) whose width is nearest to hz, 0 when none is fitted.
 int nearestFilter(const std::array<int, 6>& filterHz, int hz);
 
-// The frequency as the program shows it ("####0.00" kHz), in whole Hz.
+// The one rule for a frequency's text each way. Clients send plain decimal
+// Hz, with or without a fraction, sometimes with blanks around it
+// ("7000000", "7000000.000000", " 9410000"); it becomes the table's kHz
+// word, so the table's check and range hold: nothing for any other text
+// ("9.41e6", "7,000,000"). Clients read whole Hz of the frequency as the
+// program shows it ("####0.00" kHz).
+std::optional<QString> kHzWordOfHz(const QString& hz);
 qint64 frequencyHz(double kHz);
+QString hzText(double kHz);
 
 }  // namespace rigctl

@@ -229,6 +229,7 @@ TEST_F(CoreTest, SetsChangeTheReceiverAndAnswerRprt0) {
     EXPECT_EQ(panel.text(PanelControl::FreqA), "7000.00");
     EXPECT_EQ(ask("f"), "7000000\n");
     EXPECT_EQ(ask("F 9650123"), "RPRT 0\n");
+    EXPECT_EQ(ask("F 9650123.5"), "RPRT 0\n");
     EXPECT_EQ(ask("f"), "9650120\n");  // as the panel shows it: 9650.12 kHz
 
     // Passband 0: the mode's usual width, the nearest fitted filter.
@@ -365,6 +366,8 @@ TEST_F(CoreTest, RefusedRequestsAnswerSoftCodesAndSendNothing) {
         {"F 32016001", "RPRT -1\n"},       // above 32016 kHz
         {"F abc", "RPRT -1\n"},
         {"F nan", "RPRT -1\n"},
+        {"F 9.41e6", "RPRT -1\n"},         // tune 9.41e3 is refused too
+        {"F 7,000,000", "RPRT -1\n"},
         {"F", "RPRT -1\n"},
         {"M XYZ 0", "RPRT -1\n"},
         {"M USB -2", "RPRT -1\n"},
