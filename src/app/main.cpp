@@ -131,6 +131,10 @@ int main(int argc, char** argv) {
         }
         net.setOverride(at);
     }
+    // Listening from the start: until the main window's start-up reading has
+    // run, requests get the soft not-ready error, so a logger started beside
+    // the program connects at once.
+    net.apply(ctx.settings);
     if (base.simulate || !base.device.isEmpty()) shell.deviceOverride = connectionDevice(base);
 
     // Every window opens beside the main window and fits the screen.

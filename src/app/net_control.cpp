@@ -3,6 +3,8 @@
 #include "context/settings.h"
 #include "net/rigctl_server.h"
 
+#include <cstdio>
+
 NetControl::NetControl(Receiver& rx, QObject* parent) : QObject(parent), rx_(rx) {}
 
 NetControl::~NetControl() = default;
@@ -33,8 +35,11 @@ void NetControl::serveOn(const rigctl::ListenAddress& at) {
         emit changed();
         return;
     }
+    server->setReady(ready_);
     connect(server.get(), &rigctl::RigServer::clientsChanged, this, &NetControl::changed);
     server_ = std::move(server);
+    const QString warning = rigctl::wideListenWarning(at.address, server_->port());
+    if (!warning.isEmpty()) std::fprintf(stderr, "lumivale: warning: %s\n", qPrintable(warning));
     emit changed();
 }
 
@@ -46,6 +51,11 @@ void NetControl::stop() {
     emit changed();
 }
 
+void NetControl::setReady(bool ready) {
+    ready_ = ready;
+    if (server_) server_->setReady(ready);
+}
+
 bool NetControl::serving() const { return server_ && server_->isListening(); }
 
 int NetControl::clientCount() const { return server_ ? server_->clientCount() : 0; }
@@ -54,8 +64,11 @@ QString NetControl::statusText() const {
     if (!failure_.isEmpty()) return QStringLiteral("Network control: ") + failure_;
     if (!serving()) return QString();
     const int n = clientCount();
-    return QStringLiteral("Network control on %1, %2 %3")
-        .arg(server_->addressText())
-        .arg(n)
-        .arg(n == 1 ? QStringLiteral("client") : QStringLiteral("clients"));
+    QString text = QStringLiteral("Network control on %1, %2 %3")
+                       .arg(server_->addressText())
+                       .arg(n)
+                       .arg(n == 1 ? QStringLiteral("client") : QStringLiteral("clients"));
+    if (rigctl::reachesBeyondThisComputer(at_->address))
+        text += QStringLiteral(" (open to other computers: the protocol has no login)");
+    return text;
 }

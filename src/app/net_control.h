@@ -26,15 +26,20 @@ public:
     // For this run, serve on `at` whatever the setup says.
     void setOverride(const rigctl::ListenAddress& at) { override_ = at; }
     // Serves, stops or moves to another port as the settings (or the
-    // override) say. Called at the main window's start and when the setup
-    // dialog closes.
+    // override) say. Called as the program starts (before the start-up
+    // window's GO, so a logger started beside it connects at once), at the
+    // main window's start and when the setup dialog closes.
     void apply(const Settings& settings);
     void stop();
+    // Whether the receiver is ready for requests: until the main window's
+    // start-up reading has run, requests get the soft not-ready error.
+    void setReady(bool ready);
 
     bool serving() const;
     int clientCount() const;
     // For the status line: "Network control on 127.0.0.1:4532, 1 client",
-    // why it cannot serve, or "" when it is off.
+    // why it cannot serve, or "" when it is off. On an address open to
+    // other computers, the warning follows.
     QString statusText() const;
 
 signals:
@@ -48,4 +53,5 @@ private:
     std::unique_ptr<rigctl::RigServer> server_;
     std::optional<rigctl::ListenAddress> at_;  // where it serves or tried to
     QString failure_;
+    bool ready_ = false;
 };

@@ -486,8 +486,8 @@ void RxCtrlWindow::Showtime() {
 
 void RxCtrlWindow::load() {
     BusyCursor pointer;
-    // Network control starts once the start-up's own receiver work is done
-    // (or skipped), whichever way it ends.
+    // Network control listens from the program's start; here it follows
+    // the settings again, whichever way the start-up ends.
     struct ServeAfter {
         AppShell& shell;
         ~ServeAfter() {
@@ -509,6 +509,14 @@ void RxCtrlWindow::load() {
     if (!portOpen) return;
     // deferred: the start-up reading.
     act(gate::deferred(QStringLiteral("Start-up")), [this] {
+        // Network requests are served once the start-up reading has run,
+        // whether the receiver answered or not.
+        struct ReadyAfter {
+            AppShell& shell;
+            ~ReadyAfter() {
+                if (shell.net) shell.net->setReady(true);
+            }
+        } readyAfter{shell_};
         FrontPanel::BusyScope busy(ctx_.panel);
         if (ctx_.settings.PowerOnAtStart()) ctx_.rx.PowerOn();
         ctx_.rx.ReadFilterBandwidths();

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+
 using namespace commands;
 
 namespace {
@@ -37,6 +39,9 @@ void serve(CommandContext& ctx, const Args& a, Reply& reply) {
     StopSignals stop([] { QCoreApplication::quit(); });
     if (!stop.ok()) throw CommandFailed{QStringLiteral("cannot watch for signals")};
 
+    // Standard error, so a script reading the first line still finds it.
+    const QString warning = rigctl::wideListenWarning(at.address, server.port());
+    if (!warning.isEmpty()) std::fprintf(stderr, "lumivale-ctl: warning: %s\n", qPrintable(warning));
     reply.add(Record{QStringLiteral("Serving rigctld on ") + server.addressText(),
                      QJsonObject{{"serving", server.addressText()}}});
     QCoreApplication::exec();

@@ -12,6 +12,10 @@ void ReceiverLink::send(const QByteArray& bytes) {
     if (bytes.isEmpty()) return;
     sentCount_ += bytes.size();
     if (!gate_.held()) outsideGateCount_ += bytes.size();
+    for (char c : bytes) {
+        const int kind = quint8(c) & 0xF0;
+        if (kind == 0x60 || kind == 0x20 || kind == 0xA0) ++writes_;
+    }
     if (channel_) channel_->write(bytes);
 }
 

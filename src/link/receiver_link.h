@@ -72,6 +72,11 @@ public:
     // Window tests expect none.
     qint64 bytesOutsideGate() const { return outsideGateCount_; }
 
+    // Count of bytes sent so far that change what the receiver holds: a
+    // write, a routine run, a key. Whoever keeps a value read from the
+    // receiver knows it may be stale once this has moved.
+    quint64 writes() const { return writes_; }
+
     // Count of bytes sent and answered since start; for benchmarks.
     qint64 bytesSent() const { return sentCount_; }
     qint64 bytesAnswered() const { return answeredCount_; }
@@ -94,6 +99,7 @@ private:
     qint64 sentCount_ = 0;
     qint64 answeredCount_ = 0;
     qint64 outsideGateCount_ = 0;
+    quint64 writes_ = 0;
     ReceiverGate gate_{*this};
 };
 

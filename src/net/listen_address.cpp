@@ -39,4 +39,13 @@ QString listenAddressText(const QHostAddress& address, quint16 port) {
     return host + u':' + QString::number(port);
 }
 
+bool reachesBeyondThisComputer(const QHostAddress& address) { return !address.isLoopback(); }
+
+QString wideListenWarning(const QHostAddress& address, quint16 port) {
+    if (!reachesBeyondThisComputer(address)) return QString();
+    return QStringLiteral("listening on %1, open to other computers: the rigctld protocol has no login, so "
+                          "anyone who reaches it can tune the receiver")
+        .arg(listenAddressText(address, port));
+}
+
 }  // namespace rigctl

@@ -20,4 +20,11 @@ bool parseListenAddress(const QString& text, ListenAddress* out, QString* error)
 // "127.0.0.1:4532", "[::1]:4532".
 QString listenAddressText(const QHostAddress& address, quint16 port);
 
+// Whether an address is open to other computers: anything but loopback
+// (0.0.0.0 and [::] are every address the computer has).
+bool reachesBeyondThisComputer(const QHostAddress& address);
+// The warning for such an address, "" for loopback: the protocol has no
+// login, so whoever reaches the address can tune the receiver.
+QString wideListenWarning(const QHostAddress& address, quint16 port);
+
 }  // namespace rigctl

@@ -67,7 +67,33 @@ private:
     }
 
     void runOnReceiver(const Step& step) {
+        if (!server_.ready_) {
+            // Not ready yet: told at once, without a word to the receiver.
+            send(step.command->longName == QLatin1String("dump_state") ? dumpStateText({})
+                                                                        : Session::reply(step, Result::fail(NotPowered)));
+            return;
+        }
         busy_ = true;
+        auto answered = [this, step](const Result& result, ReceiverActions::Outcome outcome) {
+            busy_ = false;
+            if (ended_) {
+                deleteLater();
+                return;
+            }
+            // Not run at all (the program is ending): the soft "not
+            // powered" too, so the client does not reconnect at once.
+            send(Session::reply(step, outcome == ReceiverActions::Outcome::Answered ? result
+                                                                                    : Result::fail(NotPowered)));
+            // The next line from the event loop: a client's pipelined
+            // lines then never nest one completion inside another.
+            QTimer::singleShot(0, this, &Connection::pump);
+        };
+        Receiver& rx = server_.rx_;
+        const SessionState state = session_.state();
+        if (const QString key = Session::shareKey(step, state); !key.isEmpty()) {
+            server_.reads_.read(key, [step, state, &rx] { return Session::run(step, state, rx); }, answered);
+            return;
+        }
         auto result = std::make_shared<Result>();
         server_.actions_.run(
             [this, step, result] {
@@ -75,20 +101,7 @@ private:
                 if (ended_) return;
                 *result = session_.run(step, server_.rx_);
             },
-            [this, step, result](ReceiverActions::Outcome outcome) {
-                busy_ = false;
-                if (ended_) {
-                    deleteLater();
-                    return;
-                }
-                // Not run at all (the program is ending): the soft "not
-                // powered" too, so the client does not reconnect at once.
-                if (outcome != ReceiverActions::Outcome::Answered) *result = Result::fail(NotPowered);
-                send(Session::reply(step, *result));
-                // The next line from the event loop: a client's pipelined
-                // lines then never nest one completion inside another.
-                QTimer::singleShot(0, this, &Connection::pump);
-            });
+            [result, answered](ReceiverActions::Outcome outcome) { answered(*result, outcome); });
     }
 
     void send(const QByteArray& bytes) {
@@ -119,7 +132,8 @@ private:
     bool counted_ = true;
 };
 
-RigServer::RigServer(Receiver& rx, QObject* parent) : QObject(parent), rx_(rx), actions_(rx.link(), this) {
+RigServer::RigServer(Receiver& rx, QObject* parent)
+    : QObject(parent), rx_(rx), actions_(rx.link(), this), reads_(rx.link(), actions_, this) {
     server_.setMaxPendingConnections(MaxClients);
     connect(&server_, &QTcpServer::newConnection, this, &RigServer::accept);
 }

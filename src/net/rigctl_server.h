@@ -7,6 +7,7 @@
 #include "net/listen_address.h"
 #include "net/receiver_actions.h"
 #include "net/rigctl_commands.h"
+#include "net/shared_reads.h"
 
 #include <QList>
 #include <QObject>
@@ -40,6 +41,15 @@ public:
     // answer RPRT -11.
     void setRecordingControl(RecordingControl control) { recording_ = std::move(control); }
 
+    // Until the receiver is ready (the desktop's start-up reading has not
+    // run yet), a request that needs it answers the soft RPRT -20 at once
+    // and \dump_state is answered without filters, so a client started
+    // beside the program connects at once. Ready from the start unless set.
+    void setReady(bool ready) { ready_ = ready; }
+    bool ready() const { return ready_; }
+
+    SharedReads& sharedReads() { return reads_; }
+
 signals:
     void clientsChanged(int count);
 
@@ -50,6 +60,8 @@ private:
 
     Receiver& rx_;
     ReceiverActions actions_;
+    SharedReads reads_;
+    bool ready_ = true;
     QTcpServer server_;
     QList<Connection*> connections_;  // open ones, in the order they came
     RecordingControl recording_;

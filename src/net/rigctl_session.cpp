@@ -56,9 +56,15 @@ Step Session::begin(const Request& r, Receiver* rx) {
     return s;
 }
 
-Result Session::run(const Step& step, Receiver& rx) {
-    Call call{&rx, state_, step.request.args};
+Result Session::run(const Step& step, SessionState state, Receiver& rx) {
+    Call call{&rx, state, step.request.args};
     return step.command->run(call);
+}
+
+QString Session::shareKey(const Step& step, const SessionState& state) {
+    const Command* c = step.command;
+    if (!c || !c->usesReceiver || c->form.isSet) return QString();
+    return c->longName + u' ' + step.request.args.join(u' ') + (state.vfoB ? QStringLiteral(" @B") : QStringLiteral(" @A"));
 }
 
 QByteArray Session::reply(const Step& step, const Result& result) {

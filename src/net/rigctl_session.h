@@ -46,7 +46,14 @@ public:
     Step next(Receiver* rx = nullptr);
     // Runs a RunThenReply step's command on the receiver and gives its
     // result; a ReceiverSilent from the receiver passes through.
-    Result run(const Step& step, Receiver& rx);
+    Result run(const Step& step, Receiver& rx) { return run(step, state_, rx); }
+    // The same for a copy of a connection's state, so the work does not
+    // depend on the connection (a read shared by several).
+    static Result run(const Step& step, SessionState state, Receiver& rx);
+    // Reads of one key give the same answer whichever connection asks (the
+    // command, its arguments, the VFO it reads): they may share one receiver
+    // read. Empty for anything else (sets, and what needs no receiver).
+    static QString shareKey(const Step& step, const SessionState& state);
     // The reply to a RunThenReply step once its result is known.
     static QByteArray reply(const Step& step, const Result& result);
 

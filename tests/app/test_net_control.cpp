@@ -93,6 +93,46 @@ TEST_F(NetControlTest, MainWindowShowsWhereItServesAndHowManyClients) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.netText().endsWith(", 1 client"); }, kWaitMs)) << w.netText().toStdString();
 }
 
+// The program listens from its start, before the start-up window's GO:
+// a logger started beside it connects at once and hears "not ready" (the
+// soft RPRT -20) for anything that needs the receiver, which is not asked a
+// thing, until the main window's start-up reading has run.
+TEST_F(NetControlTest, ListensFromTheStartAndAnswersNotReadyUntilTheStartUp) {
+    app.ctx.settings.NetControl = true;
+    app.ctx.settings.NetPort = freePort();
+    net.apply(app.ctx.settings);  // as the program does at its start
+    ASSERT_TRUE(net.serving());
+    QTcpSocket c;
+    c.connectToHost(QHostAddress::LocalHost, app.ctx.settings.NetPort);
+    ASSERT_TRUE(c.waitForConnected(kWaitMs));
+    app.takeSent();
+    c.write("\\chk_vfo\nf\n+m\nv\n\\dump_state\n");
+    QByteArray got;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (got += c.readAll()).endsWith("done\n"); }, kWaitMs));
+    EXPECT_TRUE(got.startsWith("0\nRPRT -20\nget_mode:\nRPRT -20\nVFOA\n1\n2\n0\n")) << got.toStdString();
+    EXPECT_TRUE(got.contains("\n0x1082f 1\n0 0\n0 0\n0\n")) << got.toStdString();  // no filters yet
+    EXPECT_EQ(app.takeSent(), "");
+
+    RxCtrlWindow w(app.shell);
+    w.load();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app.ctx.panel.busy() && app.ctx.link.gate().waitingCount() == 0; }, kWaitMs));
+    got.clear();
+    c.write("f\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (got += c.readAll()).endsWith("\n"); }, kWaitMs));
+    EXPECT_EQ(got, "9410000\n");
+}
+
+TEST_F(NetControlTest, AnAddressOpenToOtherComputersIsWarnedOf) {
+    rigctl::ListenAddress at;
+    at.address = QHostAddress::AnyIPv4;
+    at.port = 0;
+    net.setOverride(at);
+    net.apply(app.ctx.settings);
+    ASSERT_TRUE(net.serving());
+    EXPECT_TRUE(net.statusText().endsWith(" (open to other computers: the protocol has no login)"))
+        << net.statusText().toStdString();
+}
+
 TEST_F(NetControlTest, APortInUseIsShownAndTheProgramGoesOn) {
     QTcpServer holder;
     ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));

@@ -27,8 +27,10 @@ struct ServerTest : ::testing::Test {
     FrontPanel panel;
     Receiver rx{link, panel};
     rigctl::RigServer server{rx};
+    qint64 nowMs = 0;  // the shared reads' clock
 
     ServerTest() {
+        server.sharedReads().setNow([this] { return nowMs; });
         link.setTimeoutMs(300);
         rigctl::ListenAddress at;
         at.port = 0;
@@ -96,6 +98,16 @@ TEST(ListenAddress, PortAloneIsLoopbackAndAddressesAreChecked) {
     EXPECT_EQ(rigctl::ListenAddress().port, 4532);
 }
 
+TEST(ListenAddress, OnlyLoopbackIsKeptToThisComputer) {
+    for (const char* near : {"127.0.0.1", "127.0.0.2", "::1"})
+        EXPECT_EQ(rigctl::wideListenWarning(QHostAddress(QString(near)), 4532), "") << near;
+    for (const char* wide : {"0.0.0.0", "::", "192.168.1.20", "fe80::1"}) {
+        const QString w = rigctl::wideListenWarning(QHostAddress(QString(wide)), 4532);
+        EXPECT_TRUE(w.contains("no login")) << wide << " " << w.toStdString();
+        EXPECT_TRUE(w.contains(rigctl::listenAddressText(QHostAddress(QString(wide)), 4532))) << wide;
+    }
+}
+
 TEST_F(ServerTest, ListensOnLoopbackAndAnswersAClientToTheEnd) {
     EXPECT_EQ(server.addressText(), QStringLiteral("127.0.0.1:%1").arg(server.port()));
     auto c = connectClient();
@@ -160,9 +172,10 @@ TEST_F(ServerTest, SixteenClientsAtOnceEachGetTheirOwnAnswersAndWholeActions) {
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(readLines(*clients[i], 3), i % 2 ? "9410000\nAM\n5500\n" : "6070000\nAM\n5500\n") << i;
 
-    // The receiver saw 32 whole actions, one after another, never one
-    // inside another: each is a frequency read of VFO A or B, or a mode
-    // and filter read.
+    // The receiver saw whole actions, one after another, never one inside
+    // another: each is a frequency read of VFO A or B, or a mode and
+    // filter read; and the reads asked at the same time were shared, one
+    // for each kind.
     QString bytes = testhex::text(channel.sent()) + ' ';
     int freqA = 0, freqB = 0, modes = 0;
     const QString readA = "50 31 4A 71 71 71 ", readB = "50 3A 41 71 71 71 ", readMode = "50 31 4D 71 50 33 44 71 ";
@@ -173,9 +186,49 @@ TEST_F(ServerTest, SixteenClientsAtOnceEachGetTheirOwnAnswersAndWholeActions) {
         else break;
     }
     EXPECT_EQ(bytes, "");
-    EXPECT_EQ(freqA, 8);
-    EXPECT_EQ(freqB, 8);
-    EXPECT_EQ(modes, 16);
+    EXPECT_EQ(freqA, 1);
+    EXPECT_EQ(freqB, 1);
+    EXPECT_EQ(modes, 2);  // one for each VFO's clients
+}
+
+// A read serves whoever asks while it waits or runs and for a short while
+// after it began; a write by anyone, or the end of that while, makes the
+// next read read the receiver again, and its answer is the new value.
+TEST_F(ServerTest, ReadsShareUntilAWriteOrTheirTimeIsUp) {
+    auto a = connectClient();
+    auto b = connectClient();
+    const QString readA = "50 31 4A 71 71 71";
+    auto reads = [&] {
+        const int n = int(testhex::text(channel.sent()).count(readA));
+        channel.clearSent();
+        return n;
+    };
+    a->write("f\n");
+    b->write("f\n");
+    EXPECT_EQ(readLines(*a, 1), "9410000\n");
+    EXPECT_EQ(readLines(*b, 1), "9410000\n");
+    EXPECT_EQ(reads(), 1);  // asked together: one read
+    nowMs += rigctl::SharedReads::ShareMs;
+    EXPECT_EQ(ask(*a, "f\n", 1), "9410000\n");
+    EXPECT_EQ(reads(), 0);  // within the while: the same read
+
+    // A client's write.
+    EXPECT_EQ(ask(*b, "F 7000000\n", 1), "RPRT 0\n");
+    channel.clearSent();
+    EXPECT_EQ(ask(*a, "f\n", 1), "7000000\n");
+    EXPECT_EQ(reads(), 1);
+
+    // The listener's own tune, through the gate as every window's is.
+    guardReceiver(link, [&] { rx.TuneTo(6070); });
+    channel.clearSent();
+    EXPECT_EQ(ask(*a, "f\n", 1), "6070000\n");
+    EXPECT_EQ(ask(*b, "f\n", 1), "6070000\n");
+    EXPECT_EQ(reads(), 1);
+
+    // The end of the while.
+    nowMs += rigctl::SharedReads::ShareMs + 1;
+    EXPECT_EQ(ask(*b, "f\n", 1), "6070000\n");
+    EXPECT_EQ(reads(), 1);
 }
 
 TEST_F(ServerTest, ASilentReceiverAnswersNotPoweredAndTheClientStays) {
