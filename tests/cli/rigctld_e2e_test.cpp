@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -132,6 +133,57 @@ TEST_F(RigctldE2e, SigtermEndsTheServerAndClosesItsPort) {
 }
 
 TEST_F(RigctldE2e, SigintEndsTheServerToo) { EXPECT_EQ(server->stop(SIGINT), 0); }
+
+// Hamlib's own daemon in front of the server, as its rig (rigctld -m 2):
+// programs that talk to a Hamlib daemon are served through it, their
+// compound polls included, and its own client reads through both.
+TEST_F(RigctldE2e, HamlibsDaemonInFrontServesItsClientsThroughUs) {
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("rigctld"));
+    ASSERT_FALSE(daemon.isEmpty()) << "rigctld is missing: install libhamlib-utils (scripts/deps.sh)";
+    quint16 front = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        front = probe.serverPort();
+    }
+    QProcess hamlib;
+    hamlib.start(daemon, {"-m", "2", "-r", server->address(), "-T", "127.0.0.1", "-t", QString::number(front)});
+    ASSERT_TRUE(hamlib.waitForStarted(10000));
+    QTcpSocket c;
+    QDeadlineTimer up(10000);
+    do {
+        c.abort();
+        c.connectToHost(QHostAddress::LocalHost, front);
+    } while (!c.waitForConnected(200) && !up.hasExpired());
+    ASSERT_EQ(c.state(), QAbstractSocket::ConnectedState) << qPrintable(QString::fromLocal8Bit(hamlib.readAllStandardError()));
+    auto ask = [&](const QByteArray& request, int lines) {
+        c.write(request);
+        QByteArray got;
+        QDeadlineTimer deadline(10000);
+        while (got.count('\n') < lines && !deadline.hasExpired())
+            if (c.waitForReadyRead(200)) got += c.readAll();
+        return got;
+    };
+    EXPECT_EQ(ask("F 7100000\nf\n", 2), "RPRT 0\n7100000\n");
+    EXPECT_EQ(ask("\\get_lock_mode\nM USB 0\n", 3), "0\nRPRT 0\nRPRT 0\n");
+    // The daemon answers from its own cache for a moment after a set; a
+    // client polling it sees the receiver's mode and passband within a
+    // second.
+    QByteArray poll;
+    QDeadlineTimer second(1500);
+    do poll = ask("fmv\n", 4);
+    while (poll != "7100000\nUSB\n2300\nVFOA\n" && !second.hasExpired());
+    EXPECT_EQ(poll, "7100000\nUSB\n2300\nVFOA\n");
+    EXPECT_EQ(ask("+f +m\n", 7), "get_freq:\nFrequency: 7100000\nRPRT 0\nget_mode:\nMode: USB\nPassband: 2300\nRPRT 0\n");
+    c.disconnectFromHost();
+
+    const e2e::Run r = e2e::runProgram(rigctl(), {"-m", "2", "-r", QStringLiteral("127.0.0.1:%1").arg(front), "f", "m"});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.out, "7100000\nUSB\n2300\n");
+    hamlib.terminate();
+    if (!hamlib.waitForFinished(5000)) hamlib.kill();
+    hamlib.waitForFinished(5000);
+}
 
 // The rigctl lines of a page's <pre> blocks, as written.
 QStringList rigctlLinesOf(const QString& relative) {
