@@ -37,8 +37,11 @@ struct Options {
 // record with the command's name.
 class StreamReply final : public Reply {
 public:
-    StreamReply(QTextStream& out, bool json, const QString& command) : out_(out), json_(json), command_(command) {}
+    StreamReply(QTextStream& out, bool json, const QString& command, ReceiverLink& link)
+        : out_(out), json_(json), command_(command), link_(link) {}
     void add(const Record& r) override {
+        // What was read is printed only once no stray byte followed it.
+        link_.confirmQuiet();
         if (json_) {
             QJsonObject o = r.fields;
             o.insert(QStringLiteral("command"), command_);
@@ -53,6 +56,7 @@ private:
     QTextStream& out_;
     bool json_;
     QString command_;
+    ReceiverLink& link_;
 };
 
 // Throws UsageError for an option that is not wholly a number in range.
@@ -250,7 +254,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err, const 
 
     for (int i = 0; i < int(steps.size()); ++i) {
         const Command& cmd = *steps[i].command;
-        StreamReply reply(out, o.json, cmd.name);
+        StreamReply reply(out, o.json, cmd.name, link);
         auto action = [&] {
             cmd.run(ctx, steps[i].args, reply);
             if (i == lastReceiverStep && !cmd.reads && cmd.confirm) cmd.confirm(ctx.receiver());
@@ -260,7 +264,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err, const 
             // gate; nothing else holds it here, so it runs now.
             if (cmd.usesReceiver) {
                 const GateOutcome outcome = guardReceiver(link, action);
-                if (outcome.status == GateOutcome::Silent) return fail(receiverSilentMessage());
+                // Silent or garbled: the notice says which.
                 if (outcome.status != GateOutcome::Done) return fail(outcome.notice);
             } else {
                 action();

@@ -17,6 +17,10 @@ public:
     virtual qint64 bytesWaiting() const = 0;
     // Takes every waiting byte.
     virtual QByteArray takeAll() = 0;
+    // How long after an answer a byte that follows it on the wire may still
+    // arrive, in milliseconds; 0 when it is there after one pass of the
+    // event queue (a channel in the same process).
+    virtual int quietMs() const { return 0; }
 
 signals:
     // Emitted (through the event queue) when answer bytes have arrived.

@@ -31,6 +31,15 @@ public:
     static quint32 FrequencyWord(double kHz);            // floor(kHz * 376.6352228 + 0.5)
     static double WordToKHz(quint32 word);               // word / 376.635223
     static bool InTunableRange(double kHz) { return kHz >= MinKHz && kHz <= MaxKHz; }
+    // Whether the receiver can hold a frequency word read from it: nothing
+    // above the top of its range (a word below 10 kHz is an unset VFO or an
+    // empty channel, which it does hold).
+    static bool HoldsFrequencyWord(quint32 word) { return WordToKHz(word) <= HighestHeldKHz; }
+    static constexpr double HighestHeldKHz = 32016.1;
+    // Reads the three bytes of a frequency word from the address set, most
+    // significant first. A word the receiver cannot hold ends the action
+    // (ReceiverGarbled).
+    static quint32 ReadFrequencyWord(ReceiverLink& link);
     void WriteFrequencyWord(double kHz);
     void TuneTo(double kHz);
     double ReadFrequency();

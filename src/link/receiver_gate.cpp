@@ -90,16 +90,23 @@ GateOutcome ReceiverGate::runNow(const GateAction& action, const Work& work) {
         } else {
             Hold hold(*this, action.title);
             work();
+            // A stray byte right behind the last answer makes the action's
+            // readings untrustworthy: it fails here, while it still holds.
+            link_.confirmQuiet();
         }
         return GateOutcome{GateOutcome::Done, QString()};
     } catch (const ReceiverSilent&) {
+        // Silent, or garbled (ReceiverGarbled): the link keeps which.
+        const QString message = link_.faultMessage();
         if (action.reportSilence) {
             link_.reportSilent(QString());
-            if (action.tell) action.tell(receiverSilentMessage());
+            if (action.tell) action.tell(message);
         }
-        return GateOutcome{GateOutcome::Silent, QString()};
+        return GateOutcome{GateOutcome::Silent, message};
     }
 }
+
+void ReceiverGate::endStep() { link_.confirmQuiet(); }
 
 void ReceiverGate::enqueue(Waiting w) {
     if (!w.action.key.isEmpty()) {

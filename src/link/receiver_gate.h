@@ -39,7 +39,8 @@ class ReceiverLink;
 struct GateOutcome {
     enum Status {
         Done,      // it ran to its end
-        Silent,    // it ran and was cut short: the receiver did not answer
+        Silent,    // it ran and was cut short: the receiver did not answer, or
+                   // garbled an answer (notice holds the message)
         Deferred,  // it waits in the queue and runs when the gate is free
         Refused,   // it will not run; notice says why
     };
@@ -148,11 +149,14 @@ public:
     // Inside an action that already holds the gate (a core loop called from
     // a plain action, or from the command-line tool) it simply runs.
     // ReceiverSilent passes through to the operation's entry.
+    // A step ends by making sure no stray byte followed its answers, so a
+    // step's readings are whole before the operation keeps them.
     template <typename Fn>
     void step(Fn&& work) {
         if (!held()) runWaiting();
         Hold hold(*this);
         work();
+        endStep();
     }
 
     // Holds the gate for its life (the gate's own entries use it).
@@ -188,6 +192,7 @@ private:
     // give way to it. Empty text: admitted.
     QString refusal(const GateAction& action) const;
     GateOutcome refuse(const GateAction& action, const QString& text);
+    void endStep();
     void enqueue(Waiting w);
     void postDrain();
     void drainOne();

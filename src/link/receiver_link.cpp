@@ -6,10 +6,45 @@
 
 ReceiverLink::ReceiverLink(ByteChannel* channel, QObject* parent) : QObject(parent), channel_(channel) {}
 
-void ReceiverLink::setChannel(ByteChannel* channel) { channel_ = channel; }
+void ReceiverLink::setChannel(ByteChannel* channel) {
+    channel_ = channel;
+    // Whatever a new line holds from before is not a stray answer, and
+    // where the receiver's address stands is not known.
+    lateAnswerExpected_ = true;
+    readsSinceQuiet_ = 0;
+    page_ = address_ = -1;
+    high_ = 0;
+}
+
+void ReceiverLink::track(quint8 b) {
+    // The receiver's own rules for its address (see the command encoding):
+    // page select, set-high, set-address (clears the high part),
+    // address-high, and the write and read that advance.
+    const int n = b & 0x0F;
+    switch (b >> 4) {
+    case 0x1:
+        if (address_ >= 0) address_ = (address_ & 0xFF) | (n << 8);
+        break;
+    case 0x3: high_ = n; break;
+    case 0x4:
+        address_ = high_ * 16 + n;
+        high_ = 0;
+        break;
+    case 0x5: page_ = n; break;
+    case 0x6:
+        high_ = 0;
+        if (address_ >= 0) ++address_;
+        break;
+    case 0x7:
+        if (n == 1 && address_ >= 0) ++address_;
+        break;
+    default: break;
+    }
+}
 
 void ReceiverLink::send(const QByteArray& bytes) {
     if (bytes.isEmpty()) return;
+    for (char c : bytes) track(quint8(c));
     sentCount_ += bytes.size();
     if (!gate_.held()) outsideGateCount_ += bytes.size();
     for (char c : bytes) {
@@ -62,16 +97,64 @@ QByteArray ReceiverLink::writePairBytes(int value) {
     return b;
 }
 
+namespace {
+const QString kNoisy = QStringLiteral(": the line may be noisy");
+
+QString placeText(const RegisterPlace& at) {
+    if (at.page < 0 || at.address < 0) return QString();
+    return QStringLiteral(" at page %1 address %2")
+        .arg(at.page)
+        .arg(QString::number(at.address, 16).toUpper().rightJustified(2, u'0'));
+}
+
+QString strayText() { return QStringLiteral("a byte came from the receiver that nothing asked for") + kNoisy; }
+}  // namespace
+
+void ReceiverLink::silent() {
+    lateAnswerExpected_ = true;
+    faultMessage_ = receiverSilentMessage();
+    emit silenceFound();
+    throw ReceiverSilent();
+}
+
+void ReceiverLink::garbled(const QString& message) {
+    faultMessage_ = message;
+    // What was read before may be as doubtful as after a silence.
+    emit silenceFound();
+    throw ReceiverGarbled(message);
+}
+
+void ReceiverLink::refuseAnswer(const RegisterPlace& at, const QString& what) {
+    garbled(QStringLiteral("the receiver's answer%1 is not %2 it can hold").arg(placeText(at), what) + kNoisy);
+}
+
+int ReceiverLink::ReadByteIn(int lo, int hi, const QString& what) {
+    const RegisterPlace at = place();
+    const int v = ReadByte();
+    if (v < lo || v > hi) refuseAnswer(at, what);
+    return v;
+}
+
+int ReceiverLink::ReadBcdByte(const QString& what, bool allowNone) {
+    const RegisterPlace at = place();
+    const int v = ReadByte();
+    if (!ValidBcd(v) && !(allowNone && v == 0xFF)) refuseAnswer(at, what);
+    return v;
+}
+
 int ReceiverLink::ReadByte() {
-    // A byte that waits before the read is sent cannot be its answer (a
-    // stray byte, or the late answer of a read that timed out): drop it, so
-    // it is not taken for this read's value.
-    if (channel_ && channel_->bytesWaiting() > 0) channel_->takeAll();
-    send({0x71});
-    if (!channel_) {
-        emit silenceFound();
-        throw ReceiverSilent();
+    // A byte that waits before the read is sent cannot be its answer. The
+    // late answer of a read that timed out is dropped; any other byte came
+    // when nothing was asked (a noisy line), and this read's answer could be
+    // taken from the wrong place: the action ends instead.
+    if (channel_ && channel_->bytesWaiting() > 0) {
+        channel_->takeAll();
+        if (!lateAnswerExpected_) garbled(strayText());
     }
+    lateAnswerExpected_ = false;
+    const RegisterPlace at = place();
+    send({0x71});
+    if (!channel_) silent();
     // First look after one pass of the event queue, then wait for the
     // answer or the time-out in a loop of our own.
     QCoreApplication::processEvents();
@@ -89,13 +172,39 @@ int ReceiverLink::ReadByte() {
             if (loop.exec() < 0) break;
         }
     }
-    if (!channel_ || channel_->bytesWaiting() == 0) {
-        emit silenceFound();
-        throw ReceiverSilent();
-    }
+    if (!channel_ || channel_->bytesWaiting() == 0) silent();
     QByteArray all = channel_->takeAll();
     ++answeredCount_;
+    ++readsSinceQuiet_;
+    // One question, one byte: a second one is a stray, and so may the
+    // first be.
+    if (all.size() > 1)
+        garbled(QStringLiteral("more than one byte answered the read%1").arg(placeText(at)) + kNoisy);
     return quint8(all.at(0));
+}
+
+void ReceiverLink::confirmQuiet() {
+    if (readsSinceQuiet_ == 0 || !channel_) return;
+    readsSinceQuiet_ = 0;
+    if (channel_->bytesWaiting() == 0) {
+        const int ms = channel_->quietMs();
+        if (ms <= 0) {
+            QCoreApplication::processEvents();
+        } else {
+            QEventLoop loop;
+            QTimer quiet;
+            quiet.setSingleShot(true);
+            connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
+            connect(channel_.data(), &ByteChannel::bytesArrived, &loop, &QEventLoop::quit);
+            connect(channel_.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+            quiet.start(ms);
+            loop.exec();
+        }
+    }
+    if (channel_ && channel_->bytesWaiting() > 0) {
+        channel_->takeAll();
+        garbled(strayText());
+    }
 }
 
 void ReceiverLink::Delay(int ms) {
@@ -123,7 +232,7 @@ QString receiverSilentMessage() {
 }
 
 void ReceiverLink::reportSilent(const QString& action) {
-    QString msg = receiverSilentMessage();
+    QString msg = faultMessage_.isEmpty() ? receiverSilentMessage() : faultMessage_;
     if (!action.isEmpty()) msg = action + ": " + msg;
     emit receiverSilent(msg);
 }

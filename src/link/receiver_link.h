@@ -16,6 +16,37 @@
 class ReceiverSilent : public std::runtime_error {
 public:
     ReceiverSilent() : std::runtime_error("the receiver does not answer") {}
+
+protected:
+    explicit ReceiverSilent(const QString& what) : std::runtime_error(what.toStdString()) {}
+};
+
+// Thrown when an answer cannot be the receiver's: a byte that came when
+// nothing was asked, or a value the receiver cannot hold. It ends the
+// action wherever a silent receiver would (every guard catches it as a
+// ReceiverSilent), so nothing read in that action is shown or saved; the
+// message says what was wrong instead of "does not answer".
+class ReceiverGarbled : public ReceiverSilent {
+public:
+    explicit ReceiverGarbled(const QString& message) : ReceiverSilent(message), message_(message) {}
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// The garbled answer's message when the fault is one, else empty (a
+// silent receiver): for the texts that say why an operation stopped.
+inline QString garbledMessage(const ReceiverSilent& e) {
+    const auto* g = dynamic_cast<const ReceiverGarbled*>(&e);
+    return g ? g->message() : QString();
+}
+
+// Where a byte was read: the page and address the commands sent before it
+// had set (-1 when nothing has set them yet).
+struct RegisterPlace {
+    int page = -1;
+    int address = -1;
 };
 
 class ReceiverLink : public QObject {
@@ -51,9 +82,36 @@ public:
     void runRoutine(int n) { send({quint8(0x20 + (n & 0x0F))}); }
 
     // Sends 0x71 and waits, serving the event queue, until an answer byte
-    // waits; takes all waiting bytes and returns the first. Throws
-    // ReceiverSilent after the time-out.
+    // waits, and returns it. Throws ReceiverSilent after the time-out, and
+    // ReceiverGarbled when a byte waited before the question (nothing had
+    // asked for it) or more than one byte answered it. The late answer of a
+    // read that timed out is dropped without a word: it is expected.
     int ReadByte();
+    // ReadByte for a register that holds a number from lo to hi (a table
+    // index): any other byte ends the action (ReceiverGarbled naming what).
+    int ReadByteIn(int lo, int hi, const QString& what);
+    // ReadByte for a BCD byte (two digits 0..9); 0xFF too where allowNone.
+    int ReadBcdByte(const QString& what, bool allowNone = false);
+    static bool ValidBcd(int b) { return (b >> 4) <= 9 && (b & 0x0F) <= 9; }
+
+    // Where the next read reads, as far as the bytes sent have set it.
+    RegisterPlace place() const { return {page_, address_}; }
+    // Ends the action: the byte(s) read at `at` are not `what` the receiver
+    // can hold ("a frequency", "a mode number").
+    [[noreturn]] void refuseAnswer(const RegisterPlace& at, const QString& what);
+    // The message of the last fault the link met: the silent receiver's
+    // or a garbled answer's, for the place that tells the listener.
+    QString faultMessage() const { return faultMessage_; }
+
+    // Makes sure no byte follows the answers read since the last check: a
+    // stray byte right behind the last answer of an action would otherwise
+    // only be noticed by the next action's first read, after this one's
+    // values were shown. Waits the channel's quietMs() (one pass of the
+    // event queue when 0) and throws ReceiverGarbled when anything came.
+    // Nothing to do (no wait) when nothing was read since. The gate calls it
+    // at the end of every action and step, the command-line tool before it
+    // prints a value.
+    void confirmQuiet();
 
     // Waits ms milliseconds while the event queue runs. Each call has its
     // own loop and timer, so a Delay inside a handler that runs during
@@ -81,7 +139,8 @@ public:
     qint64 bytesSent() const { return sentCount_; }
     qint64 bytesAnswered() const { return answeredCount_; }
 
-    // Reports a silent receiver once per user action (see guardReceiver).
+    // Reports a silent receiver (or a garbled answer: faultMessage) once
+    // per user action (see guardReceiver).
     void reportSilent(const QString& action);
 
 signals:
@@ -92,8 +151,22 @@ signals:
     void silenceFound();
 
 private:
+    void track(quint8 b);
+    [[noreturn]] void garbled(const QString& message);
+    [[noreturn]] void silent();
+
     QPointer<ByteChannel> channel_;
     int timeoutMs_ = DefaultTimeoutMs;
+    // The receiver's page and address as the bytes sent have set them, and
+    // the set-high nibble waiting for its set-address or write.
+    int page_ = -1;
+    int address_ = -1;
+    int high_ = 0;
+    // A read timed out (or the channel is new): a byte waiting before the
+    // next question is its late answer (or old line noise), not a stray.
+    bool lateAnswerExpected_ = true;
+    qint64 readsSinceQuiet_ = 0;
+    QString faultMessage_;
     int delayDepth_ = 0;
     DelayWaiter delayWaiter_;
     qint64 sentCount_ = 0;

@@ -9,14 +9,21 @@ int readRegister(ReceiverLink& link, quint8 high, quint8 low) {
     link.send({0x50, high, low});
     return link.ReadByte();
 }
+// The same for a register that holds an index into one of the receiver's
+// tables: a byte outside it is no answer the receiver gives.
+int readTableRegister(ReceiverLink& link, quint8 high, quint8 low, int lo, int hi, const char* what) {
+    link.send({0x50, high, low});
+    return link.ReadByteIn(lo, hi, QString::fromLatin1(what));
+}
 }  // namespace
 
-int Receiver::ReadRfGain() { return readRegister(link_, 0x33, 0x40); }
-int Receiver::ReadAgcSpeed() { return readRegister(link_, 0x33, 0x42); }
+int Receiver::ReadRfGain() { return readTableRegister(link_, 0x33, 0x40, 0, 5, "an RF gain step"); }
+// The IF table has six AGC rows, two of them without a caption.
+int Receiver::ReadAgcSpeed() { return readTableRegister(link_, 0x33, 0x42, 0, 5, "an AGC speed"); }
 int Receiver::ReadSquelch() { return readRegister(link_, 0x33, 0x43); }
-int Receiver::ReadMode() { return readRegister(link_, 0x31, 0x4D); }
+int Receiver::ReadMode() { return readTableRegister(link_, 0x31, 0x4D, 1, 7, "a mode number"); }
 int Receiver::ReadIfGain() { return readRegister(link_, 0x31, 0x48); }
-int Receiver::ReadFilter() { return readRegister(link_, 0x33, 0x44); }
+int Receiver::ReadFilter() { return readTableRegister(link_, 0x33, 0x44, 1, 6, "a filter number"); }
 int Receiver::ReadPbs() { return conv::signedByte(readRegister(link_, 0x33, 0x45)); }
 int Receiver::ReadBfo() { return conv::signedByte(readRegister(link_, 0x33, 0x46)); }
 int Receiver::ReadVolume() { return readRegister(link_, 0x31, 0x4E); }
@@ -85,7 +92,7 @@ void Receiver::ReadFilterBandwidths() {
     link_.selectPage(1);
     for (int i = 0; i < 6; ++i) {
         link_.setAddress(0x85 + 4 * i);
-        filterBandwidths_[i] = conv::bandwidthText(link_.ReadByte());
+        filterBandwidths_[i] = conv::bandwidthText(link_.ReadBcdByte(QStringLiteral("a filter bandwidth"), true));
     }
 }
 

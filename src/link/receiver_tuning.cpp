@@ -34,13 +34,20 @@ void Receiver::TuneTo(double kHz) {
     link_.send({0x21, 0x2C});
 }
 
-namespace {
-double readWordAt(ReceiverLink& link, std::initializer_list<quint8> select) {
-    link.send(select);
+quint32 Receiver::ReadFrequencyWord(ReceiverLink& link) {
+    const RegisterPlace at = link.place();
     const int b1 = link.ReadByte();
     const int b2 = link.ReadByte();
     const int b3 = link.ReadByte();
-    const double kHz = Receiver::WordToKHz(quint32((b1 * 256 + b2) * 256 + b3));
+    const quint32 word = quint32((b1 * 256 + b2) * 256 + b3);
+    if (!HoldsFrequencyWord(word)) link.refuseAnswer(at, QStringLiteral("a frequency"));
+    return word;
+}
+
+namespace {
+double readWordAt(ReceiverLink& link, std::initializer_list<quint8> select) {
+    link.send(select);
+    const double kHz = Receiver::WordToKHz(Receiver::ReadFrequencyWord(link));
     return (kHz >= 9.95 && kHz <= 32016.05) ? kHz : 0.0;
 }
 }  // namespace

@@ -25,6 +25,9 @@ public:
     void write(const QByteArray& bytes) override;
     qint64 bytesWaiting() const override;
     QByteArray takeAll() override;
+    // A byte behind an answer takes 8.3 ms at 1200 baud; the rest is room
+    // for the driver and an adapter's latency.
+    int quietMs() const override { return 25; }
 
 private:
     QSerialPort port_;

@@ -375,7 +375,7 @@ void MemManWindow::fetchAll() {
     if (result.outcome == MemoryFetchResult::Silent) ctx_.link.reportSilent(QString());
     if (!runActive(id)) return;
     finishTransfer();
-    if (result.outcome == MemoryFetchResult::Silent) showNotice(memmsg::fetchCutShortText(result.fetched));
+    if (result.outcome == MemoryFetchResult::Silent) showNotice(memmsg::fetchCutShortText(result.fetched, result.garbled));
 }
 
 void MemManWindow::onChange() {
@@ -494,7 +494,7 @@ void MemManWindow::loadChannels(const QString& folder, const QString& name) {
     const MemoryLoadResult result = LoadMemoryFile(folder, name, ctx_.rx, ctx_.memoryTable, ctx_.prompter, hooks);
     if (result.outcome == MemoryLoadResult::Silent) ctx_.link.reportSilent(QString());
     if (!runActive(id)) return;
-    if (result.outcome == MemoryLoadResult::Silent) showNotice(memmsg::loadCutShortText(result.loaded));
+    if (result.outcome == MemoryLoadResult::Silent) showNotice(memmsg::loadCutShortText(result.loaded, result.garbled));
     else if (result.outcome == MemoryLoadResult::ShortFile) showNotice(memmsg::shortFileNotice(result.loaded));
 }
 
@@ -560,9 +560,10 @@ void MemManWindow::importFile(const QString& folder, const QString& name) {
         const memcsv::MemoryImportResult r = memcsv::ImportIntoReceiver(import, keep, name, ctx.rx, ctx.memoryTable, ctx.prompter, hooks);
         if (r.write.outcome == MemoryWriteResult::Silent) ctx.link.reportSilent(QString());
         if (self && self->runActive(id) && r.write.outcome == MemoryWriteResult::Silent)
-            self->showNotice(QStringLiteral("Imported %1 of %2 channels: the receiver stopped answering")
+            self->showNotice(QStringLiteral("Imported %1 of %2 channels: %3")
                                  .arg(r.write.written)
-                                 .arg(r.toWrite));
+                                 .arg(r.toWrite)
+                                 .arg(memmsg::cutShortReason(r.write.garbled)));
     });
 }
 

@@ -286,10 +286,11 @@ MemoryImportResult ImportIntoReceiver(const ImportResult& import, bool keep, con
     if (hooks.finished) hooks.finished();
     if (r.write.outcome == MemoryWriteResult::Silent) {
         prompter.tell(memmsg::title(),
-                      QStringLiteral("Imported %1 of %2 channels: the receiver stopped answering\n"
+                      QStringLiteral("Imported %1 of %2 channels: %3\n"
                                      "The channels not written are unknown.")
                           .arg(r.write.written)
-                          .arg(r.toWrite),
+                          .arg(r.toWrite)
+                          .arg(memmsg::cutShortReason(r.write.garbled)),
                       PromptIcon::Warning);
         return r;
     }

@@ -24,11 +24,14 @@ QString loadedText(const QString& name) {
 QString shortFileText(int firstMissing) {
     return QStringLiteral("Unexpected end of file") + QStringLiteral("at memory cell ") + QString::number(firstMissing);
 }
-QString fetchCutShortText(int fetched) {
-    return QStringLiteral("Fetched %1 of %2 channels: the receiver stopped answering").arg(fetched).arg(MemoryTable::Size);
+QString cutShortReason(const QString& garbled) {
+    return garbled.isEmpty() ? QStringLiteral("the receiver stopped answering") : garbled;
 }
-QString loadCutShortText(int loaded) {
-    return QStringLiteral("Loaded %1 of %2 channels: the receiver stopped answering").arg(loaded).arg(MemoryTable::Size);
+QString fetchCutShortText(int fetched, const QString& garbled) {
+    return QStringLiteral("Fetched %1 of %2 channels: %3").arg(fetched).arg(MemoryTable::Size).arg(cutShortReason(garbled));
+}
+QString loadCutShortText(int loaded, const QString& garbled) {
+    return QStringLiteral("Loaded %1 of %2 channels: %3").arg(loaded).arg(MemoryTable::Size).arg(cutShortReason(garbled));
 }
 QString shortFileNotice(int loaded) {
     return QStringLiteral("Loaded %1 of %2 channels: the file ends there").arg(loaded).arg(MemoryTable::Size);
@@ -257,8 +260,9 @@ MemoryWriteResult WriteMemoryChannels(Receiver& rx, MemoryTable& table, const Me
             ++result.written;
             if (hooks.loaded && active()) hooks.loaded(n);
         }
-    } catch (const ReceiverSilent&) {
+    } catch (const ReceiverSilent& e) {
         result.outcome = MemoryWriteResult::Silent;
+        result.garbled = garbledMessage(e);
     }
     if (n < MemoryTable::Size) {
         if (result.outcome != MemoryWriteResult::Silent) result.outcome = MemoryWriteResult::Stopped;
@@ -294,6 +298,7 @@ MemoryLoadResult LoadMemoryFile(const QString& folder, const QString& name, Rece
     for (int n = 0; n < file.lines; ++n) which[size_t(n)] = true;
     const MemoryWriteResult written = WriteMemoryChannels(rx, table, file.channels, which, hooks, file.cells);
     result.loaded = written.written;
+    result.garbled = written.garbled;
     const bool silent = written.outcome == MemoryWriteResult::Silent;
     // The channels not written (the one under way included) are unknown:
     // the receiver keeps whatever they held, or part of the new channel.
@@ -306,7 +311,7 @@ MemoryLoadResult LoadMemoryFile(const QString& folder, const QString& name, Rece
     if (silent) {
         result.outcome = MemoryLoadResult::Silent;
         prompter.tell(memmsg::title(),
-                      memmsg::loadCutShortText(result.loaded) + u'\n' + memmsg::unknownFromText(result.loaded),
+                      memmsg::loadCutShortText(result.loaded, result.garbled) + u'\n' + memmsg::unknownFromText(result.loaded),
                       PromptIcon::Warning);
         return result;
     }

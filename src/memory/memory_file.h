@@ -80,6 +80,7 @@ struct MemoryLoadHooks {
 struct MemoryLoadResult {
     enum Outcome { NotOpened, Stopped, Complete, ShortFile, Silent } outcome = NotOpened;
     int loaded = 0;  // channels written
+    QString garbled;  // Silent by a garbled answer: its message
     bool complete() const { return outcome == Complete; }
 };
 
@@ -88,6 +89,7 @@ struct MemoryWriteResult {
     enum Outcome { Complete, Stopped, Silent } outcome = Complete;
     int written = 0;     // channels written
     int stoppedAt = -1;  // the channel under way when it stopped
+    QString garbled;     // Silent by a garbled answer: its message
 };
 // Writes the channels marked in `which` from `source` into the table and
 // the receiver, in channel order, serving the event queue between the
@@ -119,10 +121,14 @@ inline QString title() { return QStringLiteral("Memory Management"); }
 QString savedText(const QString& name);
 QString loadedText(const QString& name);
 QString shortFileText(int firstMissing);
-// "Fetched 37 of 100 channels: the receiver stopped answering"
-QString fetchCutShortText(int fetched);
-// "Loaded 37 of 100 channels: the receiver stopped answering"
-QString loadCutShortText(int loaded);
+// "Fetched 37 of 100 channels: the receiver stopped answering", or with
+// the garbled answer's message in place of the last words.
+QString fetchCutShortText(int fetched, const QString& garbled = QString());
+// "Loaded 37 of 100 channels: the receiver stopped answering", likewise.
+QString loadCutShortText(int loaded, const QString& garbled = QString());
+// Why a transfer stopped: "the receiver stopped answering", or the garbled
+// answer's message.
+QString cutShortReason(const QString& garbled);
 // "Loaded 99 of 100 channels: the file ends there"
 QString shortFileNotice(int loaded);
 // The second line of a cut-short transfer: which channels are now unknown.

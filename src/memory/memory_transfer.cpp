@@ -44,14 +44,15 @@ void ReadMemoryChannel(Receiver& rx, MemoryTable& table, int n) {
     c.SquelchByte = link.ReadByte();
 
     sendAt(link, 2, memaddr::frequencyAddress(n));
-    const int b1 = link.ReadByte();
-    const int b2 = link.ReadByte();
-    const int b3 = link.ReadByte();
-    const double f = Receiver::WordToKHz(quint32((b1 * 256 + b2) * 256 + b3));
+    const double f = Receiver::WordToKHz(Receiver::ReadFrequencyWord(link));
     // As the receiver's own display shows it, to 10 Hz: a channel stored at
     // 9410 kHz reads back as 9409.9988, and is 9410.000 everywhere it shows.
     c.FrequencyKhz = (f >= 9.9 && f <= 32016.1) ? numtext::shownKHz(f) : 0.0;
+    // A channel never filled holds 0 for its mode and filter; a mode above
+    // 7 or filter 7 is none the receiver stores.
+    const RegisterPlace at = link.place();
     const int control = link.ReadByte();
+    if (control % 16 > 7 || (control / 16) % 8 > 6) link.refuseAnswer(at, QStringLiteral("a channel's mode and filter"));
     c.Filter = (control / 16) % 8;
     c.ScanFlag = control / 128;
     c.Mode = control % 16;
@@ -193,8 +194,9 @@ MemoryFetchResult FetchAllChannels(Receiver& rx, MemoryTable& table, const Memor
             result.fetched = n + 1;
             if (hooks.after && active()) hooks.after(n);
         }
-    } catch (const ReceiverSilent&) {
+    } catch (const ReceiverSilent& e) {
         result.outcome = MemoryFetchResult::Silent;
+        result.garbled = garbledMessage(e);
     }
     if (result.outcome == MemoryFetchResult::Complete && result.fetched < MemoryTable::Size)
         result.outcome = MemoryFetchResult::Stopped;

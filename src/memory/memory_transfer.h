@@ -72,6 +72,7 @@ struct MemoryFetchHooks {
 struct MemoryFetchResult {
     enum Outcome { Complete, Stopped, Silent } outcome = Complete;
     int fetched = 0;  // channels read, 0 .. fetched - 1
+    QString garbled;  // Silent by a garbled answer: its message
     bool complete() const { return outcome == Complete; }
 };
 MemoryFetchResult FetchAllChannels(Receiver& rx, MemoryTable& table, const MemoryFetchHooks& hooks = {});

@@ -70,10 +70,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption dropEvery(QStringLiteral("drop-every"), QStringLiteral("Drop every N-th answer."),
                                        QStringLiteral("N"));
     const QCommandLineOption extra(QStringLiteral("extra-bytes"), QStringLiteral("Add a stray byte after each answer."));
+    const QCommandLineOption garble(QStringLiteral("garble"),
+                                    QStringLiteral("Answer every read with 0xFF (ff) or with random bytes (random) "
+                                                   "instead of the register's byte."),
+                                    QStringLiteral("ff|random"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("The seed of --garble random (default 1)."),
+                                  QStringLiteral("N"));
     const QCommandLineOption hangup(QStringLiteral("hangup-after"),
                                     QStringLiteral("Close the device and exit after N received bytes."),
                                     QStringLiteral("N"));
-    parser.addOptions({link, log, byteTime, silent, late, hold, dropEvery, extra, hangup});
+    parser.addOptions({link, log, byteTime, silent, late, hold, dropEvery, extra, garble, seed, hangup});
     // An unknown option or a missing value is a usage error like a bad
     // value (2); process() then handles --help and --help-all.
     if (!parser.parse(app.arguments())) return usageError(parser.errorText());
@@ -112,6 +118,16 @@ int main(int argc, char** argv) {
     opt.dropEvery = int(drop);
     if (!count(hangup, &opt.hangupAfter))
         return usageError(QStringLiteral("--hangup-after needs a whole number, 1 or more"));
+    if (parser.isSet(garble)) {
+        const QString how = parser.value(garble);
+        if (how == QLatin1String("ff")) opt.garble = PtyOptions::Garble::AllFF;
+        else if (how == QLatin1String("random")) opt.garble = PtyOptions::Garble::Random;
+        else return usageError(QStringLiteral("--garble needs ff or random"));
+    }
+    qint64 seedValue = 1;
+    if (!count(seed, &seedValue) || seedValue > 0xFFFFFFFFLL)
+        return usageError(QStringLiteral("--seed needs a whole number from 1 to 4294967295"));
+    opt.seed = quint32(seedValue);
 
     installSignalHandlers();
 

@@ -15,7 +15,7 @@
 #include <cmath>
 
 PtyServer::PtyServer(SimulatedReceiver& receiver, PtyOptions options, QObject* parent)
-    : QObject(parent), rx_(receiver), opt_(std::move(options)) {}
+    : QObject(parent), rx_(receiver), opt_(std::move(options)), noise_(opt_.seed) {}
 
 PtyServer::~PtyServer() { close(); }
 
@@ -149,6 +149,8 @@ void PtyServer::take(quint8 b) {
 
 void PtyServer::answer(quint8 a) {
     if (opt_.silent) return;
+    if (opt_.garble == PtyOptions::Garble::AllFF) a = 0xFF;
+    else if (opt_.garble == PtyOptions::Garble::Random) a = quint8(noise_() & 0xFF);
     ++answers_;
     if (opt_.dropEvery > 0 && answers_ % opt_.dropEvery == 0) return;
     if (opt_.hold) {

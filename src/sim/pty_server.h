@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <deque>
+#include <random>
 
 class QSocketNotifier;
 class QTimer;
@@ -25,6 +26,11 @@ struct PtyOptions {
     bool hold = false;         // keep every answer until releaseHeld()
     int dropEvery = 0;         // lose every n-th answer (0: none)
     bool extraBytes = false;   // a stray byte after each answer
+    // Answers that are not the register's: every one 0xFF (a line stuck
+    // high), or random bytes from `seed` (line noise), in place of the
+    // right byte.
+    enum class Garble { None, AllFF, Random } garble = Garble::None;
+    quint32 seed = 1;
     qint64 hangupAfter = 0;    // close the pty after this many bytes (0: never)
 };
 
@@ -86,5 +92,6 @@ private:
     double takingDueMs_ = -1.0;  // due time of the input byte being taken, -1 outside
     qint64 received_ = 0;
     qint64 answers_ = 0;
+    std::mt19937 noise_;
     bool closed_ = false;
 };

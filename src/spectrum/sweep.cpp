@@ -18,8 +18,9 @@ SweepResult runSweep(SweepState& s, Receiver& rx, const SweepHooks& hooks) {
     SweepResult result;
     try {
         measurePoints(s, rx, hooks);
-    } catch (const ReceiverSilent&) {
+    } catch (const ReceiverSilent& e) {
         result.silent = true;
+        result.garbled = garbledMessage(e);
         result.point = s.PointCount;
         result.points = lastPointIndex(s) + 1;
         result.kHz = s.ScanFrequency;
@@ -30,7 +31,10 @@ SweepResult runSweep(SweepState& s, Receiver& rx, const SweepHooks& hooks) {
 
 QString silentSweepText(const SweepResult& r) {
     const QString at = numtext::plain(r.kHz).trimmed() + QStringLiteral(" kHz");
-    return QStringLiteral("The receiver stopped answering at %1, point %2 of %3.\n%4 point%5 measured; Continue goes on from %1.")
+    const QString stopped = r.garbled.isEmpty()
+                                ? QStringLiteral("The receiver stopped answering at %1, point %2 of %3.")
+                                : QStringLiteral("The sweep stopped at %1, point %2 of %3: ") + r.garbled + u'.';
+    return (stopped + QStringLiteral("\n%4 point%5 measured; Continue goes on from %1."))
         .arg(at)
         .arg(r.point + 1)
         .arg(r.points)

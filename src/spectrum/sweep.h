@@ -32,6 +32,7 @@ struct SweepResult {
     // The receiver stopped answering at point `point` (0-based, PointCount
     // then) of `points`, at `kHz`; the points before it stay measured.
     bool silent = false;
+    QString garbled;  // silent by a garbled answer: its message
     int point = 0;
     int points = 0;
     double kHz = 0;

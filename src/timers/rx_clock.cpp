@@ -48,9 +48,9 @@ void SetRxClock(ReceiverLink& link, const QString& hhmmss) { link.send(setClockB
 QString GetRxClock(ReceiverLink& link) {
     link.selectPage(1);
     link.setAddress(0x02);
-    const int s = link.ReadByte();
-    const int m = link.ReadByte();
-    const int h = link.ReadByte();
+    const int s = link.ReadBcdByte(QStringLiteral("a clock's seconds"));
+    const int m = link.ReadBcdByte(QStringLiteral("a clock's minutes"));
+    const int h = link.ReadBcdByte(QStringLiteral("a clock's hours"));
     return bcdText(h) + u':' + bcdText(m) + u':' + bcdText(s);
 }
 

@@ -184,10 +184,7 @@ int utcHhmm(const QString& utcText) {
 
 double readTrackingFrequency(ReceiverLink& link) {
     link.send({0x50, 0x31, 0x4A});
-    const int b1 = link.ReadByte();
-    const int b2 = link.ReadByte();
-    const int b3 = link.ReadByte();
-    return Receiver::WordToKHz(quint32((b1 * 256 + b2) * 256 + b3));
+    return Receiver::WordToKHz(Receiver::ReadFrequencyWord(link));
 }
 
 QString activeCaption(const QString& fileName, int recordsRead) {

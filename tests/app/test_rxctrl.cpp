@@ -259,12 +259,16 @@ TEST_F(RxCtrlTest, SpinButtonsStopAtBothEndsOfTheRange) {
         EXPECT_EQ(child<QLineEdit>("txt_freqa")->text(), c.shown);
         EXPECT_TRUE(child<SpinArrows>("spn_freq")->isEnabled());
     }
-    // An unreadable frequency (0) steps down to 10 kHz.
-    app.sim().setReg(0, 0x1A, 0xFF);
-    app.sim().setReg(0, 0x1B, 0xFF);
-    app.sim().setReg(0, 0x1C, 0xFF);
+    // An unset VFO (read as 0) steps down to 10 kHz.
+    for (int a : {0x1A, 0x1B, 0x1C}) app.sim().setReg(0, a, 0);
     spin("spn_freq", "down");
     EXPECT_TRUE(app.takeSent().contains("50 31 4A 30 60 30 6E 3B 66 21 2C"));
+    // A word beyond the receiver's range is no frequency to step from:
+    // nothing is tuned.
+    for (int a : {0x1A, 0x1B, 0x1C}) app.sim().setReg(0, a, 0xFF);
+    spin("spn_freq", "down");
+    EXPECT_EQ(app.takeSent(), "50 31 4A 71 71 71");
+    EXPECT_TRUE(child<SpinArrows>("spn_freq")->isEnabled());
 }
 
 TEST_F(RxCtrlTest, SwapSpinCopiesAndSwapsTheVfos) {

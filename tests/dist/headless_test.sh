@@ -81,8 +81,18 @@ case "$how" in
     answer 2 >/dev/null
     printf '\002' >&5
     challenge=$(answer 16)
-    vnc_response "$challenge" "wrongpwd" | xxd -r -p >&5
-    [ "$(answer 4)" = "00000001" ] || fail "a wrong password was not refused"
+    # Once it has refused, the server may reset the connection before the
+    # whole refusal has been read (or before any of it): a refusal cut
+    # short, or none but a reset, is as much a refusal as the whole answer.
+    # Only the answer "00000000" lets a viewer in. A write to a connection
+    # that was reset must fail as a write, not end this script by SIGPIPE.
+    trap '' PIPE
+    vnc_response "$challenge" "wrongpwd" | xxd -r -p >&5 2>/dev/null
+    refusal=$(answer 4 2>/dev/null)
+    case "00000001" in
+      "$refusal"*) ;;
+      *) fail "a wrong password was not refused: '$refusal'" ;;
+    esac
     exec 5>&- 5<&-
     alive "$run" || fail "a refused viewer ended the run"
     kill -TERM "$run"

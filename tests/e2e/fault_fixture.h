@@ -30,15 +30,18 @@ struct Fault {
     const char* name;
     QStringList args;
     // The receiver stops answering within any operation of a few reads, so
-    // the operation is cut short and reported. Stray bytes keep it talking.
+    // the operation is cut short and reported.
     bool silences;
+    // Its answers cannot be trusted (a stray byte behind each): the first
+    // read notices, and the operation is cut short and reported as well.
+    bool garbles = false;
 };
 
 inline const Fault kFaults[] = {
     {"Silent", {"--silent"}, true},
     {"Late", {"--hold"}, true},
     {"DropEvery", {"--drop-every", "3"}, true},
-    {"ExtraBytes", {"--extra-bytes"}, false},
+    {"ExtraBytes", {"--extra-bytes"}, false, true},
     // The count of received bytes is the test's own (see hangupAfter): the
     // line goes dead in the middle of its operation.
     {"HangupAfter", {"--hangup-after"}, true},
@@ -102,7 +105,8 @@ protected:
     // next one must not take them for its own.
     void expectToldOnce(int before = 0) const {
         const int reports = int(app().silentReports.size()) - before;
-        if (GetParam().silences) EXPECT_EQ(reports, 1) << qPrintable(app().silentReports.join('\n'));
+        if (GetParam().silences || GetParam().garbles)
+            EXPECT_EQ(reports, 1) << qPrintable(app().silentReports.join('\n'));
         else EXPECT_LE(reports, 1) << qPrintable(app().silentReports.join('\n'));
         deliverLateAnswers();
     }

@@ -148,6 +148,10 @@ TEST_P(WindowsUnderFault, MemoryFetchAll) {
             EXPECT_TRUE(notice.startsWith("Fetched ") && notice.endsWith(" of 100 channels: the receiver stopped answering"))
                 << qPrintable(notice);
             EXPECT_GT(app().ctx.memoryTable.unknownCount(), 0);
+        } else if (GetParam().garbles) {
+            // Nothing the line garbled is kept as a channel.
+            EXPECT_TRUE(notice.startsWith("Fetched ") && notice.endsWith(": the line may be noisy")) << qPrintable(notice);
+            EXPECT_GT(app().ctx.memoryTable.unknownCount(), 0);
         } else {
             EXPECT_EQ(notice, QString());
         }
@@ -216,6 +220,7 @@ TEST_P(WindowsUnderFault, SpectrumSweep) {
     // hidden while it runs.
     const QString notice = w->findChild<QLabel*>(QStringLiteral("lbl_notice"))->text();
     if (GetParam().silences) EXPECT_TRUE(notice.startsWith("The receiver stopped answering at 94")) << qPrintable(notice);
+    else if (GetParam().garbles) EXPECT_TRUE(notice.startsWith("The sweep stopped at 94")) << qPrintable(notice);
     else EXPECT_EQ(notice, QString());
     if (GetParam().silences) {
         // Continue measures the point again, and is cut short the same way.

@@ -13,6 +13,8 @@
 
 namespace {
 
+const QString strayMessage = "a byte came from the receiver that nothing asked for: the line may be noisy";
+
 struct LinkTest : ::testing::Test {
     InProcessChannel channel;
     ReceiverLink link{&channel};
@@ -57,12 +59,59 @@ TEST_F(LinkTest, ConsecutiveReadsAdvanceTheAddress) {
     EXPECT_EQ(sent(), "50 31 4A 71 71");
 }
 
-TEST_F(LinkTest, TwoWaitingBytesGiveTheFirstAndDropTheSecond) {
+TEST_F(LinkTest, AByteNothingAskedForEndsTheRead) {
+    // Two bytes for one question: either may be the stray one.
     channel.receiver().setReg(0, 0x1A, 0x42);
     channel.setExtraBytes(true);
     link.send({0x50, 0x31, 0x4A});
-    EXPECT_EQ(link.ReadByte(), 0x42);
+    try {
+        link.ReadByte();
+        ADD_FAILURE() << "two answer bytes were taken as one";
+    } catch (const ReceiverGarbled& e) {
+        EXPECT_EQ(e.message(), "more than one byte answered the read at page 0 address 1A: the line may be noisy");
+        EXPECT_EQ(link.faultMessage(), e.message());
+    }
     EXPECT_EQ(channel.bytesWaiting(), 0);
+
+    // A byte waiting before the question, after a read that was answered:
+    // nothing asked for it.
+    channel.setExtraBytes(false);
+    link.send({0x50, 0x31, 0x4A});
+    EXPECT_EQ(link.ReadByte(), 0x42);
+    channel.write(QByteArray(1, char(0x71)));
+    QCoreApplication::processEvents();
+    EXPECT_THROW(link.ReadByte(), ReceiverGarbled);
+    EXPECT_EQ(channel.bytesWaiting(), 0);
+    // The line is clean again: the next read is the receiver's.
+    link.send({0x50, 0x31, 0x4A});
+    EXPECT_EQ(link.ReadByte(), 0x42);
+}
+
+TEST_F(LinkTest, AStrayByteBehindTheLastAnswerIsCaughtBeforeTheValueIsUsed) {
+    link.send({0x50, 0x31, 0x4A});
+    link.ReadByte();
+    link.confirmQuiet();  // nothing followed
+    link.ReadByte();
+    // The stray comes after the answer was taken.
+    channel.write(QByteArray(1, char(0x71)));
+    EXPECT_THROW(link.confirmQuiet(), ReceiverGarbled);
+    // Nothing read since: nothing to confirm.
+    channel.write(QByteArray(1, char(0x71)));
+    EXPECT_NO_THROW(link.confirmQuiet());
+}
+
+TEST_F(LinkTest, TheGateEndsAnActionWhoseLastAnswerHadAStrayBehindIt) {
+    QStringList told;
+    GateAction action = gate::deferred("Update");
+    action.tell = [&](const QString& t) { told << t; };
+    double kHz = -1;
+    const GateOutcome o = link.gate().run(action, [&] {
+        kHz = rx.ReadFrequency();
+        channel.write(QByteArray(1, char(0x71)));  // follows the third byte
+    });
+    EXPECT_EQ(o.status, GateOutcome::Silent);
+    EXPECT_EQ(o.notice, strayMessage);
+    EXPECT_EQ(told, QStringList{strayMessage});
 }
 
 TEST_F(LinkTest, ALateAnswerIsNotTakenForTheNextRead) {
@@ -130,14 +179,31 @@ TEST_F(LinkTest, TuneToSendsTheWordAndReadsItBack) {
     }
 }
 
-TEST_F(LinkTest, ReadFrequencyOutsideTheRangeIsZero) {
-    // A word of 1 kHz and one above 32016.05 kHz both read as 0.
-    for (double kHz : {1.0, 32016.2}) {
+TEST_F(LinkTest, ReadFrequencyBelowTheRangeIsZeroAndAboveItIsNoAnswer) {
+    // An unset VFO (a word below 9.95 kHz) reads as 0; so does a word just
+    // above 32016.05 kHz the receiver may hold.
+    for (double kHz : {0.0, 1.0, 32016.08}) {
         channel.receiver().setFrequencyWord(0, 0x1A, kHz);
         EXPECT_EQ(rx.ReadFrequency(), 0.0) << kHz;
     }
     channel.receiver().setFrequencyWord(0, 0x1A, 9.96);
     EXPECT_GT(rx.ReadFrequency(), 9.9);
+    // A word beyond the receiver's range is no frequency it holds, in
+    // either VFO.
+    for (quint32 word : {0xBCE000u, 0xFFFFFFu}) {
+        for (int i = 0; i < 3; ++i) {
+            channel.receiver().setReg(0, 0x1A + i, quint8(word >> (16 - 8 * i)));
+            channel.receiver().setReg(0, 0xA1 + i, quint8(word >> (16 - 8 * i)));
+        }
+        try {
+            rx.ReadFrequency();
+            ADD_FAILURE() << word;
+        } catch (const ReceiverGarbled& e) {
+            EXPECT_EQ(e.message(),
+                      "the receiver's answer at page 0 address 1A is not a frequency it can hold: the line may be noisy");
+        }
+        EXPECT_THROW(rx.ReadVfoBFrequency(), ReceiverGarbled) << word;
+    }
 }
 
 TEST_F(LinkTest, VfoBIsSetAndRead) {

@@ -7,6 +7,7 @@
 #include "support/hex.h"
 
 #include <QSignalSpy>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,7 +138,13 @@ TEST_F(SettingsTest, SetRfGainLeavesRfGainStepToTheCaller) {
 }
 
 TEST_F(SettingsTest, RecallSetupCopiesTheStoredBlockAndKeepsThePanelBusy) {
-    for (int i = 0; i < 26; ++i) sim().setReg(1, 0x6A + i, quint8(0x80 + i));
+    // Bytes of their own in every place, but a frequency, mode, filter, AGC
+    // speed and RF gain step the refresh after the recall can read back.
+    std::array<int, 26> block{};
+    for (int i = 0; i < 26; ++i) block[size_t(i)] = 0x80 + i;
+    const int held[] = {0x0D, 0xD8, 0xA0, 2, 4, 2, 3};  // 9410 kHz, Syn, filter 4, Slw, step 3
+    for (int i = 0; i < 7; ++i) block[size_t(i)] = held[i];
+    for (int i = 0; i < 26; ++i) sim().setReg(1, 0x6A + i, quint8(block[size_t(i)]));
     // The recalled block's frequency, mode and filter, as the receiver
     // keeps them, must reach the working registers with the routine.
     QList<bool> busyChanges;
@@ -147,7 +154,7 @@ TEST_F(SettingsTest, RecallSetupCopiesTheStoredBlockAndKeepsThePanelBusy) {
 
     rx.RecallSetup(2);
 
-    for (int i = 0; i < 26; ++i) EXPECT_EQ(sim().reg(1, 0x1C + i), 0x80 + i) << i;
+    for (int i = 0; i < 26; ++i) EXPECT_EQ(sim().reg(1, 0x1C + i), block[size_t(i)]) << i;
     EXPECT_EQ(panel.text(PanelControl::ABC), "C");
     QString expected = "51";
     for (int i = 0; i < 26; ++i) expected += QString(" 3%1 4%2 71").arg((0x6A + i) / 16, 0, 16).arg((0x6A + i) % 16, 0, 16);
@@ -155,8 +162,8 @@ TEST_F(SettingsTest, RecallSetupCopiesTheStoredBlockAndKeepsThePanelBusy) {
         expected += QString(" 3%1 4%2 3%3 6%4")
                         .arg((0x1C + i) / 16, 0, 16)
                         .arg((0x1C + i) % 16, 0, 16)
-                        .arg((0x80 + i) / 16, 0, 16)
-                        .arg((0x80 + i) % 16, 0, 16);
+                        .arg(block[size_t(i)] / 16, 0, 16)
+                        .arg(block[size_t(i)] % 16, 0, 16);
     expected += QString(" 22 2B ") + kRefreshStream;
     EXPECT_EQ(sent(), expected.toUpper());
     EXPECT_TRUE(busyDuringReads);
@@ -225,12 +232,17 @@ TEST_F(SettingsTest, SettingsCodeAppliesEachDigitInRangeInOrder) {
         {"    ", -1, -1, -1, -1}, {"", -1, -1, -1, -1},
     };
     for (const auto& c : cases) {
-        // Sentinels the code cannot write.
-        for (int a : {0x30, 0x34, 0x1D, 0x32}) sim().setReg(0, a, 0xEE);
+        // Sentinels the case does not write, yet values the receiver holds
+        // (the mode's refresh reads them back).
+        struct Reg {
+            int addr, want, lo;
+        };
+        const Reg regs[] = {{0x30, c.rf, 0}, {0x34, c.filter, 1}, {0x1D, c.mode, 1}, {0x32, c.agc, 0}};
+        auto sentinel = [](const Reg& r) { return r.want == r.lo ? r.lo + 1 : r.lo; };
+        for (const Reg& r : regs) sim().setReg(0, r.addr, quint8(sentinel(r)));
         rx.ApplySettingsCode(c.code);
-        const std::pair<int, int> regs[] = {{0x30, c.rf}, {0x34, c.filter}, {0x1D, c.mode}, {0x32, c.agc}};
-        for (auto [addr, want] : regs)
-            EXPECT_EQ(sim().reg(0, addr), want < 0 ? 0xEE : want) << c.code << " register " << addr;
+        for (const Reg& r : regs)
+            EXPECT_EQ(sim().reg(0, r.addr), r.want < 0 ? sentinel(r) : r.want) << c.code << " register " << r.addr;
     }
     // The order: RF gain, filter, mode (with its refresh), AGC.
     sent();

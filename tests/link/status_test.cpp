@@ -55,18 +55,15 @@ TEST_F(StatusTest, RefreshLabelRulesForEveryRegisterValue) {
         const char* text;
     };
     const Case cases[] = {
-        {0x30, 6, PanelControl::HF, "?"},     {0x30, 0, PanelControl::HF, "+10"},
-        {0x30, 5, PanelControl::HF, " -40"},  {0x34, 0, mfLabel(0), "F ?"},
-        {0x34, 7, mfLabel(0), "F ?"},         {0x34, 1, mfLabel(0), "F2.0"},
+        {0x30, 0, PanelControl::HF, "+10"},
+        {0x30, 5, PanelControl::HF, " -40"},  {0x34, 1, mfLabel(0), "F2.0"},
         {0x34, 6, mfLabel(0), "F"},           {0x32, 3, mfLabel(1), "Off"},
-        {0x32, 4, mfLabel(1), ""},            {0x32, 6, mfLabel(1), "?"},
-        {0x32, 255, mfLabel(1), "?"},         {0x18, 130, mfLabel(2), "I 03"},
+        {0x32, 4, mfLabel(1), ""},            {0x18, 130, mfLabel(2), "I 03"},
         {0x18, 0, mfLabel(2), "I 99"},        {0x18, 200, mfLabel(2), "I -49"},
         {0x33, 150, mfLabel(3), "S 99"},      {0x33, 1, mfLabel(3), "S 01"},
         {0x35, 0xF1, mfLabel(4), "P -0.5"},   {0x35, 0x7F, mfLabel(4), "P +4.2"},
         {0x35, 0x80, mfLabel(4), "P -4.2"},   {0x35, 0x00, mfLabel(4), "P +0.0"},
         {0x36, 0xF1, mfLabel(5), "B -0.5"},   {0x36, 0x7F, mfLabel(5), "B +4.2"},
-        {0x1D, 0, PanelControl::Md, "?"},     {0x1D, 8, PanelControl::Md, "?"},
         {0x1D, 4, PanelControl::Md, "Data"},  {0x1E, 62, lfLabel(1), "V  97"},
         {0x1E, 63, lfLabel(1), "V  100"},     {0x1E, 64, lfLabel(1), "V ?"},
         {0x1E, 15, lfLabel(1), "V  0"},       {0x1E, 14, lfLabel(1), "V ?"},
@@ -86,19 +83,35 @@ TEST_F(StatusTest, RefreshLabelRulesForEveryRegisterValue) {
     link.setChannel(&channel);
 }
 
+TEST_F(StatusTest, RefreshEndsAtAnIndexOutsideItsTable) {
+    // RF gain step, filter, AGC speed and mode index the receiver's tables:
+    // a byte outside them is no answer it gives, so the refresh ends there
+    // with the register named instead of showing "?" as if read.
+    const std::pair<int, int> cases[] = {{0x30, 6}, {0x30, 255}, {0x34, 0}, {0x34, 7},
+                                         {0x32, 6}, {0x32, 255}, {0x1D, 0}, {0x1D, 8}};
+    for (auto [addr, value] : cases) {
+        SimulatedReceiver fresh;
+        InProcessChannel ch(fresh);
+        link.setChannel(&ch);
+        fresh.setReg(0, addr, quint8(value));
+        const QString where = "at page 0 address " + QString::number(addr, 16).toUpper() + " ";
+        try {
+            rx.RefreshStatus();
+            ADD_FAILURE() << "register " << addr << " = " << value << " was taken";
+        } catch (const ReceiverGarbled& e) {
+            EXPECT_TRUE(e.message().contains(where)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith("it can hold: the line may be noisy")) << e.message().toStdString();
+        }
+        EXPECT_FALSE(panel.busy());
+    }
+    link.setChannel(&channel);
+}
+
 TEST_F(StatusTest, RefreshKeepsTheRawSharedStateAndTheModeLooks) {
     sim().setReg(0, 0x1D, 3);
     rx.RefreshStatus();
     EXPECT_EQ(panel.look(mfLabel(4)), LabelLook::Greyed);
     EXPECT_EQ(panel.look(mfLabel(5)), LabelLook::Greyed);
-    // Mode 0 and 8 leave the passband-shift and BFO looks as they were.
-    for (int bad : {0, 8}) {
-        sim().setReg(0, 0x1D, quint8(bad));
-        rx.RefreshStatus();
-        EXPECT_EQ(panel.ModeNumber, bad);
-        EXPECT_EQ(panel.look(mfLabel(4)), LabelLook::Greyed) << bad;
-        EXPECT_EQ(panel.look(mfLabel(5)), LabelLook::Greyed) << bad;
-    }
     sim().setReg(0, 0x1D, 5);
     sim().setReg(0, 0x30, 4);
     sim().setReg(0, 0x34, 2);
@@ -161,7 +174,7 @@ TEST_F(StatusTest, SingleRegisterReaders) {
 }
 
 TEST_F(StatusTest, FilterBandwidthsFillTheFilterColumn) {
-    const int bytes[6] = {0x24, 0xFF, 0x23, 0x00, 0x9A, 0x70};
+    const int bytes[6] = {0x24, 0xFF, 0x23, 0x00, 0x90, 0x70};
     for (int i = 0; i < 6; ++i) sim().setReg(1, 0x85 + 4 * i, quint8(bytes[i]));
     rx.ReadFilterBandwidths();
     EXPECT_EQ(sent(), "51 38 45 71 38 49 71 38 4D 71 39 41 71 39 45 71 39 49 71");
@@ -176,6 +189,9 @@ TEST_F(StatusTest, FilterBandwidthsFillTheFilterColumn) {
     EXPECT_EQ(panel.text(mfLabel(0)), "F2.4");
     rx.SetFilter(2);
     EXPECT_EQ(panel.text(mfLabel(0)), "F");
+    // A digit above 9 is no bandwidth (0xFF, no filter, is one).
+    sim().setReg(1, 0x85 + 4 * 4, 0x9A);
+    EXPECT_THROW(rx.ReadFilterBandwidths(), ReceiverGarbled);
 }
 
 TEST(SignalLevel, RawExpansionAndRfGainCorrection) {

@@ -69,16 +69,27 @@ TEST_F(MemoryTransfer, AChannelReadsBackToTheReceiversTenHertz) {
 }
 
 TEST_F(MemoryTransfer, ReadTakesFrequenciesOutsideTheRangeAsZero) {
-    // 9.9 and 32016.1 kHz are the limits; an empty channel (word 0) and a
-    // word far above the range both read as 0.
+    // 9.9 and 32016.1 kHz are the limits; an empty channel (word 0) reads
+    // as 0. A word above the receiver's range, or a mode or filter number
+    // it never stores, is no channel: the read ends and the entry stays.
+    enum Read { Kept, Zero, Refused };
     const struct {
         double kHz;
-        bool kept;
-    } cases[] = {{9.91, true}, {9.85, false}, {32016.09, true}, {32016.2, false}, {0, false}, {40000, false}};
+        int control;
+        Read read;
+    } cases[] = {{9.91, 0x31, Kept},     {9.85, 0x31, Zero},    {32016.09, 0x31, Kept}, {0, 0x00, Zero},
+                 {32016.2, 0x31, Refused}, {40000, 0x31, Refused}, {7000, 0x38, Refused}, {7000, 0x7F, Refused},
+                 {7000, 0x67, Kept},     {7000, 0xF7, Refused}};
     for (const auto& c : cases) {
-        store(7, c.kHz, 0x31, 0, 0);
+        table[7] = MemoryChannel{1234.0, 1, 1, 0, 0, 0};
+        store(7, c.kHz, c.control, 0, 0);
+        if (c.read == Refused) {
+            EXPECT_THROW(ReadMemoryChannel(rx(), table, 7), ReceiverGarbled) << c.kHz << " " << c.control;
+            EXPECT_EQ(table[7].FrequencyKhz, 1234.0);
+            continue;
+        }
         ReadMemoryChannel(rx(), table, 7);
-        if (c.kept) EXPECT_NEAR(table[7].FrequencyKhz, c.kHz, 0.003) << c.kHz;
+        if (c.read == Kept) EXPECT_NEAR(table[7].FrequencyKhz, c.kHz, 0.003) << c.kHz;
         else EXPECT_EQ(table[7].FrequencyKhz, 0.0) << c.kHz;
     }
 }

@@ -10,6 +10,7 @@
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <random>
 
 using testhex::bytes;
 using testhex::text;
@@ -117,11 +118,19 @@ TEST(Ar7030Sim, FaultOptionsChangeTheAnswers) {
         QStringList args;
         const char* answers;
     };
+    std::mt19937 noise(7);
+    QByteArray noiseBytes;
+    for (int i = 0; i < 3; ++i) noiseBytes.append(char(noise() & 0xFF));
+    const std::string noiseString = text(noiseBytes).toStdString();
+    const char* noiseText = noiseString.c_str();
     const Case cases[] = {
         {{"--byte-time", "2"}, "36 14 49"},
         {{"--late", "20"}, "36 14 49"},
         {{"--extra-bytes"}, "36 E5 14 E5 49 E5"},
         {{"--drop-every", "2"}, "36 49"},
+        {{"--garble", "ff"}, "FF FF FF"},
+        // Random bytes from the seed: the same line noise on every run.
+        {{"--garble", "random", "--seed", "7"}, noiseText},
     };
     for (const Case& c : cases) {
         QProcess sim;
@@ -174,7 +183,8 @@ TEST(Ar7030Sim, LeavesAFileInThePlaceOfTheLinkAlone) {
 TEST(Ar7030Sim, RejectsBadOptionsWithAMessage) {
     for (const QStringList& args : {QStringList{"--byte-time", "fast"}, QStringList{"--drop-every", "0"},
                                     QStringList{"--hangup-after", "-3"}, QStringList{"stray"},
-                                    QStringList{"--no-such-option"}, QStringList{"--link"}}) {
+                                    QStringList{"--no-such-option"}, QStringList{"--link"},
+                                    QStringList{"--garble", "loud"}, QStringList{"--seed", "0"}}) {
         QProcess sim;
         sim.start(simProgram(), args);
         ASSERT_TRUE(sim.waitForFinished(10000));

@@ -188,6 +188,6 @@ TEST(SweepText, LastMeasuredPointIsTheOneBeforePointCount) {
     EXPECT_EQ(lastMeasuredKhz(s), 6200.0);
     s.PointCount = 1;
     EXPECT_EQ(lastMeasuredKhz(s), 5900.0);
-    const SweepResult one{false, true, 1, 61, 5905};
+    const SweepResult one{false, true, QString(), 1, 61, 5905};
     EXPECT_TRUE(silentSweepText(one).endsWith("\n1 point measured; Continue goes on from 5905 kHz."));
 }
