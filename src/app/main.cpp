@@ -12,6 +12,7 @@
 #include "common/clock.h"
 #include "common/dialog_prompter.h"
 #include "connection/connection.h"
+#include "memory/store_channel_dialog.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     auto chooser = std::make_unique<NoChooser>(prompter);
 #endif
     AppContext ctx(prompter, clock, *chooser);
+    installStoreInMemory(ctx);
 #ifdef LUMIVALE_DIALOG_CHOOSER
     chooser->attach(ctx);
 #endif

@@ -18,10 +18,12 @@
 #include "tracking/tracking_state.h"
 #include "timers/timers_state.h"
 #include "memory/memory_channel.h"
+#include "memory/memory_offer.h"
 #include "propagation/propagation_state.h"
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class AppContext {
 public:
@@ -81,4 +83,12 @@ public:
 
     // The propagation monitor: intervals, recording, OverlayCount, window.
     propagation::PropagationState propagation;
+
+    // "Store in memory channel" on a row of a list window (EiBi, the
+    // station lists, the log): asks which channel and stores the row's
+    // station there, telling the outcome through tell. Set by the memory
+    // manager's library (installStoreInMemory); empty where that is not
+    // linked, and the windows then offer no such action.
+    using Tell = std::function<void(const QString&)>;
+    std::function<void(const ChannelOffer&, QObject* from, const Tell& tell)> storeInMemory;
 };

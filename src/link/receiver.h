@@ -70,6 +70,14 @@ public:
     // blank digit reads as 0, and a digit that is not one, or a value out
     // of its operation's range, skips its step.
     void ApplySettingsCode(const QString& code);
+    // The four digits of a settings code "a b m g" (RF gain, filter, mode,
+    // AGC) as ApplySettingsCode reads them: a blank or missing digit is 0,
+    // and a digit out of its operation's range is -1 (left alone). All -1
+    // for a code with nothing in it.
+    struct SettingsCodeParts {
+        int rfGain = -1, filter = -1, mode = -1, agcSpeed = -1;
+    };
+    static SettingsCodeParts ReadSettingsCode(const QString& code);
 
     // The argument ranges of the settings operations. An operation given an
     // argument outside its range sends nothing and changes no label.

@@ -166,19 +166,30 @@ void Receiver::SetSquelchSwitch(bool on) {
     panel_.setLook(mfLabel(3), on ? LabelLook::Inverted : LabelLook::Normal);
 }
 
-void Receiver::ApplySettingsCode(const QString& code) {
+Receiver::SettingsCodeParts Receiver::ReadSettingsCode(const QString& code) {
     // A code with nothing in it (the empty first row of a grid, a record
     // without a code) is left alone. In any other code a blank or missing
     // digit reads as 0, as the record is padded with blanks; a digit that
     // is not 0 to 9, or a value outside its operation's range, is skipped.
-    if (code.trimmed().isEmpty()) return;
+    SettingsCodeParts p;
+    if (code.trimmed().isEmpty()) return p;
     auto digit = [&](int i) {
         const QChar c = i < code.size() ? code.at(i) : QChar(u' ');
         if (c == u' ') return 0;
         return (c >= u'0' && c <= u'9') ? c.unicode() - u'0' : -1;
     };
-    if (const int a = digit(0); ValidRfGain(a)) SetRfGain(a);
-    if (const int b = digit(1); ValidFilter(b)) SetFilter(b);
-    if (const int m = digit(2); ValidMode(m)) SetMode(m);
-    if (const int g = digit(3); ValidAgcSpeed(g)) SetAgcSpeed(g);
+    auto valid = [](int v, bool ok) { return ok ? v : -1; };
+    p.rfGain = valid(digit(0), ValidRfGain(digit(0)));
+    p.filter = valid(digit(1), ValidFilter(digit(1)));
+    p.mode = valid(digit(2), ValidMode(digit(2)));
+    p.agcSpeed = valid(digit(3), ValidAgcSpeed(digit(3)));
+    return p;
+}
+
+void Receiver::ApplySettingsCode(const QString& code) {
+    const SettingsCodeParts p = ReadSettingsCode(code);
+    if (p.rfGain >= 0) SetRfGain(p.rfGain);
+    if (p.filter >= 0) SetFilter(p.filter);
+    if (p.mode >= 0) SetMode(p.mode);
+    if (p.agcSpeed >= 0) SetAgcSpeed(p.agcSpeed);
 }

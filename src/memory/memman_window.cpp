@@ -66,8 +66,28 @@ MemManWindow::MemManWindow(AppContext& ctx, QWidget* parent)
     startEmpty();
 }
 
+namespace {
+// The window of the run, once made.
+QPointer<MemManWindow> theWindow;
+}  // namespace
+
+void MemManWindow::showChannelIfOpen(int n) {
+    MemManWindow* w = theWindow;
+    if (!w || !w->isVisible() || !validChannelNumber(n) || w->list_->count() != MemoryTable::Size) return;
+    // Not while a transfer fills the list: it shows the channel as it gets there.
+    if (w->active_ && w->progress_->isVisible()) return;
+    const bool current = w->list_->currentRow() == n;
+    delete w->list_->takeItem(n);
+    w->list_->insertItem(n, w->lineItem(n));
+    if (current) {
+        const QSignalBlocker block(w->list_);
+        w->list_->setCurrentRow(n);
+    }
+    if (w->edit_.CurrentCell == n && !w->edit_.edited) w->ShowMemoryChannel(n);
+}
+
 MemManWindow* MemManWindow::open(AppContext& ctx, QWidget* parent) {
-    static QPointer<MemManWindow> window;
+    QPointer<MemManWindow>& window = theWindow;
     if (!window) {
         window = new MemManWindow(ctx, parent);
     } else if (!window->isVisible()) {

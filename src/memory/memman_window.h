@@ -32,6 +32,11 @@ public:
     // when open, started empty again when it was left.
     static MemManWindow* open(AppContext& ctx, QWidget* parent);
 
+    // After a channel was stored or read from elsewhere (a list's "Store in
+    // memory channel"): the open window's line n shows the table's entry,
+    // and so does the panel when it shows n without edits of its own.
+    static void showChannelIfOpen(int n);
+
     // Fills the panel from the table's entry n and selects its line.
     void ShowMemoryChannel(int n);
     const MemoryEditPanel& editPanel() const { return edit_; }

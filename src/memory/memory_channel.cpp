@@ -20,6 +20,15 @@ bool isEmptyChannel(const MemoryChannel& c) {
     return !(c.FrequencyKhz >= 10.0 && c.FrequencyKhz <= 32016.0) || c.Mode < 1 || c.Mode > 7;
 }
 
+int DefaultFilterForMode(int mode) {
+    switch (mode) {
+    case 1:
+    case 2: return 3;  // AM and synchronous AM: the 6 kHz filter
+    case 3: return 4;  // FM: the widest
+    default: return 1;  // data, CW and sideband: the narrowest
+    }
+}
+
 QString ScanFlagText(int flag) {
     switch (flag) {
     case 0: return QStringLiteral("incl");

@@ -54,6 +54,9 @@ inline bool validChannelNumber(int n) { return n >= 0 && n < MemoryTable::Size; 
 // A channel with nothing to tune to: no frequency in the tunable range
 // 10..32016 kHz (a channel never filled reads as 0) or no mode 1..7.
 bool isEmptyChannel(const MemoryChannel& c);
+// The filter a channel gets when nothing names one: the receiver's usual
+// filter for the mode (3 in AM and synchronous AM, 4 in FM, 1 in the others).
+int DefaultFilterForMode(int mode);
 // Modes 4 (Data) and 5 (CW) keep a BFO offset where the others keep a squelch.
 inline bool isBfoMode(int mode) { return mode == 4 || mode == 5; }
 

@@ -93,15 +93,6 @@ std::optional<double> kilohertzOfMegahertz(const QString& text) {
     return double(hz) / 1000.0;
 }
 
-int defaultFilterForMode(int mode) {
-    switch (mode) {
-    case 1:
-    case 2: return 3;  // AM and synchronous AM: the 6 kHz filter
-    case 3: return 4;  // FM: the widest
-    default: return 1;  // data, CW and sideband: the narrowest
-    }
-}
-
 QByteArray csvText(const MemoryChannels& channels) {
     QByteArray out = csv::row(columnNames());
     for (int n = 0; n < MemoryTable::Size; ++n) {
@@ -224,7 +215,7 @@ ImportResult parseCsv(const QByteArray& bytes) {
                 bad = true;
                 return fallback;
             };
-            c.Filter = number(Filter, 1, 6, defaultFilterForMode(c.Mode));
+            c.Filter = number(Filter, 1, 6, DefaultFilterForMode(c.Mode));
             c.PbsByte = memtext::storedByte(number(Pbs, -128, 127, 0));
             c.SquelchByte = number(Squelch, 0, 255, 0);
             if (at[Scan] >= 0) {

@@ -89,10 +89,6 @@ MemoryImportResult ImportIntoReceiver(const ImportResult& import, bool keep, con
 // (Yes), empty them (No) or not import (Cancel).
 Prompt keepUnnamedPrompt(int named);
 
-// The filter a channel gets when the file has no AR7030 Filter column:
-// the receiver's usual filter for the mode.
-int defaultFilterForMode(int mode);
-
 // "9.410000" of 9410 kHz, and back: the MHz text to kHz, exact to the Hz.
 QString megahertzText(double kHz);
 std::optional<double> kilohertzOfMegahertz(const QString& text);
