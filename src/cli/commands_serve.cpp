@@ -2,6 +2,7 @@
 // SIGTERM.
 #include "cli/cli_command.h"
 #include "cli/stop_signals.h"
+#include "cli/serve_web.h"
 #include "link/receiver.h"
 #include "net/rigctl_server.h"
 
@@ -33,28 +34,37 @@ void serve(CommandContext& ctx, const Args& a, Reply& reply) {
         throw CommandFailed{error};
 
     Receiver& rx = ctx.receiver();
+    // With --web alone only the web page is served; with an address too, both.
+    const bool rigctld = a.has("[ADDR:]PORT") || !serveweb::wanted(a);
+    std::unique_ptr<QObject> web;
+    if (serveweb::wanted(a)) web = serveweb::start(rx, a, reply);
     rigctl::RigServer server(rx);
-    if (!server.listen(at, &error)) throw CommandFailed{error};
+    if (rigctld && !server.listen(at, &error)) throw CommandFailed{error};
 
     StopSignals stop([] { QCoreApplication::quit(); });
     if (!stop.ok()) throw CommandFailed{QStringLiteral("cannot watch for signals")};
 
-    // Standard error, so a script reading the first line still finds it.
-    const QString warning = rigctl::wideListenWarning(at.address, server.port());
-    if (!warning.isEmpty()) std::fprintf(stderr, "lumivale-ctl: warning: %s\n", qPrintable(warning));
-    reply.add(Record{QStringLiteral("Serving rigctld on ") + server.addressText(),
-                     QJsonObject{{"serving", server.addressText()}}});
+    if (rigctld) {
+        // Standard error, so a script reading the first line still finds it.
+        const QString warning = rigctl::wideListenWarning(at.address, server.port());
+        if (!warning.isEmpty()) std::fprintf(stderr, "lumivale-ctl: warning: %s\n", qPrintable(warning));
+        reply.add(Record{QStringLiteral("Serving rigctld on ") + server.addressText(),
+                         QJsonObject{{"serving", server.addressText()}}});
+    }
     QCoreApplication::exec();
 
     server.close();
+    web.reset();
     reply.add(Record{QStringLiteral("Stopped serving"), QJsonObject{{"stopped", true}}});
 }
 
 }  // namespace
 
 void addServeCommands(CommandTable& t) {
-    Command c{"serve", "serve the receiver to rigctld clients (rigctl -m 2) on ADDR:PORT, 127.0.0.1:4532 by default"};
+    Command c{"serve", "serve the receiver to rigctld clients (rigctl -m 2) on ADDR:PORT, 127.0.0.1:4532 by default; "
+                       "with --web [ADDR:]PORT to web browsers"};
     c.args = {addressArg()};
+    for (Argument& w : serveweb::arguments()) c.args.push_back(std::move(w));
     // Not one action: the server runs each request as one action of its own
     // through the receiver gate, for as long as it serves.
     c.usesReceiver = false;

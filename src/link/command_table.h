@@ -43,6 +43,7 @@
 #include <vector>
 
 class Receiver;
+class FrontPanel;
 class Prompter;
 class Clock;
 
@@ -195,6 +196,10 @@ private:
 
 // The receiver commands: tuning, VFOs, settings, status, signal.
 void addReceiverCommands(CommandTable& table);
+
+// The front panel as lines of control, text and look, and as named fields
+// (the status command's record; the web page shows the same fields).
+Record statusRecord(const FrontPanel& panel);
 
 // Field values for records: a number, or null when the text shows none.
 QJsonValue numberOrNull(const QString& text);

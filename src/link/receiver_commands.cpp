@@ -66,7 +66,10 @@ void readBandwidths(Receiver& rx) {
     rx.ApplyFilterBandwidths();
 }
 
-// The front panel as lines of control, text and look, and as named fields.
+Argument shiftArg() { return decimalArg(QStringLiteral("KHZ"), -4.2, 4.2, QStringLiteral("kHz from -4.2 to 4.2")); }
+
+}  // namespace
+
 Record statusRecord(const FrontPanel& panel) {
     QStringList lines;
     for (int i = 0; i < PanelControlCount; ++i) {
@@ -99,10 +102,6 @@ Record statusRecord(const FrontPanel& panel) {
     };
     return Record{lines.join(u'\n'), f};
 }
-
-Argument shiftArg() { return decimalArg(QStringLiteral("KHZ"), -4.2, 4.2, QStringLiteral("kHz from -4.2 to 4.2")); }
-
-}  // namespace
 
 void addReceiverCommands(CommandTable& t) {
     {

@@ -1,0 +1,72 @@
+#include "cli/serve_web.h"
+
+#include "link/receiver.h"
+#include "link/receiver_gate.h"
+#include "net/listen_address.h"
+#include "web/web_password.h"
+#include "web/web_server.h"
+
+#include <QTextStream>
+
+using namespace commands;
+
+namespace serveweb {
+
+namespace {
+
+const QString Web = QStringLiteral("--web");
+const QString PasswordFile = QStringLiteral("--web-password-file");
+const QString Cert = QStringLiteral("--cert");
+const QString Key = QStringLiteral("--key");
+
+Argument webAddressArg() {
+    Argument a;
+    a.name = QStringLiteral("[ADDR:]PORT");
+    a.accepts = QStringLiteral("a port, ADDR:PORT or [ADDR]:PORT");
+    a.take = [](const QString& w) -> std::optional<ArgValue> {
+        rigctl::ListenAddress at;
+        QString error;
+        if (!rigctl::parseListenAddress(w, &at, &error)) return std::nullopt;
+        return ArgValue{w, 0, -1};
+    };
+    return a;
+}
+
+}  // namespace
+
+std::vector<Argument> arguments() {
+    return {flagWithValue(Web, webAddressArg()), flagWithValue(PasswordFile, textArg(QStringLiteral("FILE"))),
+            flagWithValue(Cert, textArg(QStringLiteral("FILE"))), flagWithValue(Key, textArg(QStringLiteral("FILE")))};
+}
+
+bool wanted(const Args& a) { return a.has(Web); }
+
+std::unique_ptr<QObject> start(Receiver& rx, const Args& a, Reply& reply) {
+    web::WebSetup setup;
+    QString error;
+    if (!rigctl::parseListenAddress(a.text(Web), &setup.at, &error)) throw CommandFailed{error};
+    if (a.has(PasswordFile)) {
+        QString password;
+        if (!webpass::readPasswordFile(a.text(PasswordFile), &password, &error)) throw CommandFailed{error};
+        setup.passwordHash = webpass::hashPassword(password);
+    }
+    setup.certFile = a.text(Cert);
+    setup.keyFile = a.text(Key);
+
+    // The page opens on the receiver's own state: its filters and status.
+    const GateOutcome read = rx.link().gate().run(gate::command(QStringLiteral("Status")), [&rx] {
+        rx.ReadFilterBandwidths();
+        rx.ApplyFilterBandwidths();
+        rx.RefreshStatus();
+    });
+    if (read.status == GateOutcome::Silent) throw CommandFailed{receiverSilentMessage()};
+
+    auto server = std::make_unique<web::WebServer>(rx);
+    if (!server->listen(setup, &error)) throw CommandFailed{error};
+    if (const QString warning = server->warningText(); !warning.isEmpty()) QTextStream(stderr) << warning << Qt::endl;
+    reply.add(Record{QStringLiteral("Serving the web page on ") + server->url(),
+                     QJsonObject{{"web", server->url()}}});
+    return server;
+}
+
+}  // namespace serveweb
