@@ -12,6 +12,7 @@
 #include <functional>
 
 class NetControl;
+class WebControl;
 
 struct AppShell {
     AppShell(AppContext& ctx, ReceiverPort& port) : ctx(ctx), port(port) {}
@@ -30,6 +31,8 @@ struct AppShell {
     // Whether the S-meter's half-second timer runs: the program sets it;
     // tests tick the meter themselves, never in real time.
     bool meterTimer = false;
+    // The web page, likewise.
+    WebControl* web = nullptr;
     // Ends the program at once (tests replace it).
     std::function<void()> quit = [] { QCoreApplication::exit(0); };
 };

@@ -6,6 +6,7 @@
 #include "context/data_folder.h"
 #include "app/receiver_port.h"
 #include "app/net_control.h"
+#include "app/web_control.h"
 #include "app/rxctrl_window.h"
 #include "app/welcome2_window.h"
 #include "app/window_placement.h"
@@ -40,6 +41,11 @@ struct Options {
                                QStringLiteral("Serve rigctld clients (rigctl -m 2) on [ADDR:]PORT for this run, "
                                               "whatever SetUp says; the address is 127.0.0.1 unless named."),
                                QStringLiteral("[ADDR:]PORT")};
+    QCommandLineOption web{QStringLiteral("web"),
+                           QStringLiteral("Serve the web page on [ADDR:]PORT for this run, whatever SetUp says; the "
+                                          "address is 127.0.0.1 unless named (another one needs the password set in "
+                                          "SetUp)."),
+                           QStringLiteral("[ADDR:]PORT")};
     void addTo(QCommandLineParser& p) const {
         p.setApplicationDescription(QStringLiteral("Lumivale: the AR7030 receiver's front panel and the "
                                                    "shortwave listener's tools."));
@@ -48,6 +54,7 @@ struct Options {
         p.addOption(simulate);
         p.addOption(serial);
         p.addOption(rigctld);
+        p.addOption(web);
     }
 };
 
@@ -137,6 +144,17 @@ int main(int argc, char** argv) {
     // run, requests get the soft not-ready error, so a logger started beside
     // the program connects at once.
     net.apply(ctx.settings);
+    WebControl web(ctx.rx);
+    shell.web = &web;
+    if (args.isSet(options.web)) {
+        rigctl::ListenAddress at;
+        QString error;
+        if (!rigctl::parseListenAddress(args.value(options.web), &at, &error)) {
+            std::fprintf(stderr, "lumivale: --web: %s\n", qPrintable(error));
+            return 1;
+        }
+        web.setOverride(at);
+    }
     if (base.simulate || !base.device.isEmpty()) shell.deviceOverride = connectionDevice(base);
 
     // Every window opens beside the main window and fits the screen.
@@ -158,6 +176,7 @@ int main(int argc, char** argv) {
 
     const int rc = app.exec();
     net.stop();
+    web.stop();
     main.reset();
     return rc;
 }

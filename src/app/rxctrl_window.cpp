@@ -7,6 +7,8 @@
 #include "app/clock_texts.h"
 #include "app/desktop_launch.h"
 #include "app/net_control.h"
+#include "app/web_control.h"
+#include "app/web_widgets.h"
 #include "app/panel_widgets.h"
 #include "app/setup_dialog.h"
 #include "app/smeter_view.h"
@@ -102,6 +104,8 @@ RxCtrlWindow::RxCtrlWindow(AppShell& shell, QWidget* parent)
     statusBar()->addPermanentWidget(net_);
     if (shell_.net) connect(shell_.net, &NetControl::changed, this, &RxCtrlWindow::showNetControl);
     showNetControl();
+    web_ = new WebStatusStrip(shell_.web);
+    statusBar()->addPermanentWidget(web_);
     statusBar()->setSizeGripEnabled(false);
 
     connect(&ctx_.panel, &FrontPanel::busyChanged, this, &RxCtrlWindow::setBusy);
@@ -472,6 +476,8 @@ void RxCtrlWindow::showNetControl() {
 
 QString RxCtrlWindow::netText() const { return net_->text(); }
 
+QString RxCtrlWindow::webText() const { return web_->text(); }
+
 QString RxCtrlWindow::statusText() const { return status_->text(); }
 
 void RxCtrlWindow::Showtime() {
@@ -492,6 +498,7 @@ void RxCtrlWindow::load() {
         AppShell& shell;
         ~ServeAfter() {
             if (shell.net) shell.net->apply(shell.ctx.settings);
+            if (shell.web) shell.web->apply(shell.ctx.settings);
         }
     } serveAfter{shell_};
     QString error;

@@ -44,6 +44,8 @@ public:
     QString statusText() const;
     // The status line's network control text ("" when it is off).
     QString netText() const;
+    // The web page's part of the status line.
+    QString webText() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -111,6 +113,7 @@ private:
     SpinArrows* spnSwap_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* net_ = nullptr;
+    class WebStatusStrip* web_ = nullptr;
     QLabel* clockLt_ = nullptr;
     QLabel* clockUtc_ = nullptr;
     QList<QAction*> receiverEntries_;

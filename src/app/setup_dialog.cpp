@@ -3,6 +3,8 @@
 #include "app/about_window.h"
 #include "app/app_shell.h"
 #include "app/net_control.h"
+#include "app/web_control.h"
+#include "app/web_widgets.h"
 #include "context/data_folder.h"
 #include "app/panel_widgets.h"
 #include "context/settings_file.h"
@@ -167,7 +169,9 @@ SetupDialog::SetupDialog(AppShell& shell, QWidget* parent)
     // Whichever way the dialog is left, the program serves as it now says.
     connect(this, &QDialog::accepted, this, [this] {
         if (shell_.net) shell_.net->apply(shell_.ctx.settings);
+        if (shell_.web) shell_.web->apply(shell_.ctx.settings);
     });
+    web_ = new WebSetupBox(shell_);
 
     auto* reset = new QPushButton(QStringLiteral("Reset"));
     reset->setObjectName(QStringLiteral("cmd_reset"));
@@ -197,7 +201,8 @@ SetupDialog::SetupDialog(AppShell& shell, QWidget* parent)
     buttons->addWidget(ok);
     buttons->addWidget(saveButton);
     grid->addWidget(frame(QStringLiteral("Network control"), netRow), 5, 0, 1, 2);
-    grid->addLayout(buttons, 6, 0, 1, 2);
+    grid->addWidget(web_, 6, 0, 1, 2);
+    grid->addLayout(buttons, 7, 0, 1, 2);
 
     (void)s;
     showSettings();
@@ -228,6 +233,7 @@ void SetupDialog::showSettings() {
     for (int i = 0; i < 4; ++i) edit(dimField(i))->setText(numtext::plainSingle(s.value(Settings::DimBdxIndex + i)));
     smeter_->setChecked(s.SMeter);
     netControl_->setChecked(s.NetControl);
+    web_->showSettings();
     {
         const QSignalBlocker quiet(netPort_);
         netPort_->setValue(s.NetPort);

@@ -51,5 +51,6 @@ private:
     QCheckBox* smeter_ = nullptr;
     QCheckBox* netControl_ = nullptr;
     QSpinBox* netPort_ = nullptr;
+    class WebSetupBox* web_ = nullptr;
     bool checking_ = false;
 };

@@ -29,6 +29,15 @@ struct Settings {
     // The live S-meter on the main window: line 17, written only when it
     // is off ("0"), so a listener who keeps it on keeps the same file.
     bool SMeter = true;
+    // The web page: served when WebOn, on WebAddress ([ADDR:]PORT), asking
+    // for the password kept here only as its salted hash. Kept in tagged
+    // lines ("Web=", "WebPassword=") after every other line, written only
+    // when they differ from off, 127.0.0.1:8073 and no password, so a
+    // listener who never uses the page keeps the same file.
+    static inline const QString DefaultWebAddress = QStringLiteral("127.0.0.1:8073");
+    bool WebOn = false;
+    QString WebAddress = DefaultWebAddress;
+    QString WebPasswordHash;
 
     float& value(int i) { return Values[i]; }
     float value(int i) const { return Values[i]; }

@@ -19,10 +19,16 @@ QStringList linesFor(Settings& s) {
     // (network control off on 4532, the S-meter on): a listener who keeps
     // them keeps the same fourteen lines. A line is written with every line
     // before it, so each keeps its place.
-    const bool smeterLine = !s.SMeter;
+    // The web page's tagged lines follow every numbered line, so with them
+    // the numbered lines are all written.
+    const bool webLines = s.WebOn || s.WebAddress != Settings::DefaultWebAddress || !s.WebPasswordHash.isEmpty();
+    const bool smeterLine = !s.SMeter || webLines;
     if (s.NetControl || s.NetPort != Settings::DefaultNetPort || smeterLine)
         lines << numtext::plain(s.NetControl ? 1 : 0) << numtext::plain(s.NetPort);
-    if (smeterLine) lines << numtext::plain(0);
+    if (smeterLine) lines << numtext::plain(s.SMeter ? 1 : 0);
+    // The web page's tagged lines come last, after every numbered line.
+    if (webLines) lines << QStringLiteral("Web=%1 %2").arg(s.WebOn ? QStringLiteral("on") : QStringLiteral("off"), s.WebAddress);
+    if (!s.WebPasswordHash.isEmpty()) lines << QStringLiteral("WebPassword=") + s.WebPasswordHash;
     return lines;
 }
 
@@ -69,7 +75,26 @@ void applyLines(Settings& s, const QStringList& lines, QStringList* reset) {
     const double port = lines.size() > 15 ? numtext::leadingNumber(lines[15]) : 0;
     s.NetPort = port >= 1 && port <= 65535 && port == std::floor(port) ? int(port) : Settings::DefaultNetPort;
     // Line 17: the S-meter, off only when the line says 0.
-    s.SMeter = !(lines.size() > 16 && numtext::leadingNumber(lines[16]) == 0);
+    s.SMeter = !(lines.size() > 16 && !lines[16].startsWith(QLatin1String("Web")) && numtext::leadingNumber(lines[16]) == 0);
+    applyWebLines(s, lines);
+}
+
+void applyWebLines(Settings& s, const QStringList& lines) {
+    s.WebOn = false;
+    s.WebAddress = Settings::DefaultWebAddress;
+    s.WebPasswordHash.clear();
+    // Tagged, so they are found wherever they stand after the fourteen
+    // numbered lines; a numbered reader sees no number in them.
+    for (qsizetype i = 14; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.startsWith(QLatin1String("Web="))) {
+            const QStringList words = line.mid(4).split(u' ', Qt::SkipEmptyParts);
+            s.WebOn = !words.isEmpty() && words[0] == QLatin1String("on");
+            if (words.size() > 1) s.WebAddress = words[1];
+        } else if (line.startsWith(QLatin1String("WebPassword="))) {
+            s.WebPasswordHash = line.mid(12).trimmed();
+        }
+    }
 }
 
 QString ReadOutcome::notice(const QString& path) const {

@@ -26,9 +26,9 @@ QStringList linesFor(Settings& s);
 
 // The lines every file holds: the three texts and the eleven values; the
 // network and S-meter lines after them are there only when not at their
-// defaults.
+// defaults, and so are the tagged lines that follow (the web page's).
 inline constexpr int LineCount = 14;
-inline constexpr int MaxLines = 17;
+inline constexpr int MaxLines = 32;
 
 // The name of line 0..13 as the listener knows it ("serial port",
 // "tracking table size").
@@ -45,8 +45,13 @@ bool valueAccepted(int index, double value);
 // default's value; the names of those lines go to *reset with the text read
 // ("serial port (1e400)"). Lines 15 and 16 give network control (on when 1)
 // and its port (1 to 65535); without them, or out of range, it is off on
-// 4532. Lines after the sixteenth are ignored.
+// 4532. The web page's tagged lines are read by applyWebLines; other lines
+// after the sixteenth are ignored.
 void applyLines(Settings& s, const QStringList& lines, QStringList* reset = nullptr);
+// "Web=on ADDR:PORT" and "WebPassword=HASH", wherever they stand after the
+// fourteenth line; without them the page is off on 127.0.0.1:8073 with no
+// password.
+void applyWebLines(Settings& s, const QStringList& lines);
 
 struct ReadOutcome {
     bool ok = false;

@@ -12,6 +12,7 @@ namespace web {
 class FrontDoor::Watch : public QObject {
 public:
     static constexpr qint64 UpgradedReadBuffer = 64 * 1024;
+    static constexpr int UpgradedSendBuffer = 16 * 1024;
 
     Watch(FrontDoor& door, QTcpSocket* socket) : QObject(&door), door_(door), socket_(socket) {
         ++door_.open_;
@@ -65,6 +66,10 @@ private:
             QTcpSocket* s = socket_;
             disconnect(s, nullptr, this, nullptr);
             s->setReadBufferSize(UpgradedReadBuffer);
+            // A small send buffer in the system too, so audio a listener
+            // cannot take shows at once in the server's own count instead
+            // of minutes of it waiting in the kernel.
+            s->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, UpgradedSendBuffer);
             handOver();
             handedOver_ = true;
             finish();

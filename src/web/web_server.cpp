@@ -183,6 +183,13 @@ WebServer::WebServer(Receiver& rx, QObject* parent) : QObject(parent), d_(std::m
             return QHttpServerResponse(QByteArray(f.mimeType), resourceBytes(f.resource));
         });
     }
+    // Qt HTTP Server 6.4 upgrades a request to a WebSocket only when a route
+    // takes it and writes nothing back: the upgrade's route stays silent
+    // (the door has checked its Origin already).
+    d_->http.route(QStringLiteral("/ws"), [](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) return;
+        responder.write(QHttpServerResponder::StatusCode::UpgradeRequired);
+    });
     d_->http.afterRequest([](QHttpServerResponse&& r) {
         r.setHeader("Content-Security-Policy", ContentPolicy);
         r.setHeader("X-Content-Type-Options", "nosniff");
@@ -330,7 +337,7 @@ void WebServer::acceptSockets() {
         if (listenerCount() >= MaxListeners) {
             ws->sendTextMessage(QString::fromUtf8(toFrame(QJsonObject{
                 {"type", "full"}, {"why", QStringLiteral("%1 listeners are here already; try again later").arg(MaxListeners)}})));
-            ws->close(QWebSocketProtocol::CloseCodeAbnormalDisconnection, QStringLiteral("full"));
+            ws->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("full"));
             QWebSocket* raw = ws.release();
             connect(raw, &QWebSocket::disconnected, raw, &QObject::deleteLater);
             QTimer::singleShot(2000, raw, &QObject::deleteLater);
