@@ -1,5 +1,6 @@
 #include "app/web_control.h"
 
+#include "audio/audio_input.h"
 #include "context/settings.h"
 #include "web/web_server.h"
 
@@ -43,6 +44,12 @@ void WebControl::serveAt(const Where& w) {
         emit changed();
         return;
     }
+    // The page plays the system's default sound input, when there is one.
+    auto input = std::make_unique<AudioInput>(server.get());
+    QString noAudio;
+    if (input->open(QString(), 1, &noAudio) &&
+        server->setAudioSource(input->device(), input->format().sampleRate, input->format().channels, &noAudio))
+        input.release();
     connect(server.get(), &web::WebServer::listenersChanged, this, &WebControl::changed);
     connect(server.get(), &web::WebServer::controlChanged, this, &WebControl::changed);
     server_ = std::move(server);

@@ -1,5 +1,6 @@
 #include "cli/serve_web.h"
 
+#include "audio/audio_input.h"
 #include "link/receiver.h"
 #include "link/receiver_gate.h"
 #include "net/listen_address.h"
@@ -18,6 +19,7 @@ const QString Web = QStringLiteral("--web");
 const QString PasswordFile = QStringLiteral("--web-password-file");
 const QString Cert = QStringLiteral("--cert");
 const QString Key = QStringLiteral("--key");
+const QString Input = QStringLiteral("--input");
 
 Argument webAddressArg() {
     Argument a;
@@ -36,7 +38,8 @@ Argument webAddressArg() {
 
 std::vector<Argument> arguments() {
     return {flagWithValue(Web, webAddressArg()), flagWithValue(PasswordFile, textArg(QStringLiteral("FILE"))),
-            flagWithValue(Cert, textArg(QStringLiteral("FILE"))), flagWithValue(Key, textArg(QStringLiteral("FILE")))};
+            flagWithValue(Cert, textArg(QStringLiteral("FILE"))), flagWithValue(Key, textArg(QStringLiteral("FILE"))),
+            flagWithValue(Input, textArg(QStringLiteral("NAME")))};
 }
 
 bool wanted(const Args& a) { return a.has(Web); }
@@ -64,6 +67,23 @@ std::unique_ptr<QObject> start(Receiver& rx, const Args& a, Reply& reply) {
     auto server = std::make_unique<web::WebServer>(rx);
     if (!server->listen(setup, &error)) throw CommandFailed{error};
     if (const QString warning = server->warningText(); !warning.isEmpty()) QTextStream(stderr) << warning << Qt::endl;
+
+    // The page's audio: the input named, else the system's default input
+    // when there is one (without it the page serves the panel alone).
+    auto input = std::make_unique<AudioInput>(server.get());
+    if (input->open(a.text(Input), 1, &error)) {
+        if (!server->setAudioSource(input->device(), input->format().sampleRate, input->format().channels, &error))
+            throw CommandFailed{error};
+        QObject::connect(input.get(), &AudioInput::lost, [](const QString& why) {
+            QTextStream(stderr) << "lumivale-ctl: the sound input is gone (" << why << "); the page goes on without audio"
+                                << Qt::endl;
+        });
+        input.release();
+    } else if (a.has(Input)) {
+        throw CommandFailed{error};
+    } else {
+        QTextStream(stderr) << "lumivale-ctl: no audio for the page: " << error << Qt::endl;
+    }
     reply.add(Record{QStringLiteral("Serving the web page on ") + server->url(),
                      QJsonObject{{"web", server->url()}}});
     return server;

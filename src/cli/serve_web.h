@@ -11,7 +11,8 @@ class QObject;
 
 namespace serveweb {
 
-// --web [ADDR:]PORT, --web-password-file FILE, --cert FILE, --key FILE.
+// --web [ADDR:]PORT, --web-password-file FILE, --cert FILE, --key FILE,
+// --input NAME (the sound input the page plays).
 std::vector<commands::Argument> arguments();
 bool wanted(const commands::Args& a);
 // Starts the web server on the receiver, as the arguments say; reads the

@@ -181,7 +181,8 @@
     ui.freq.value = next.toFixed(2);
     tuneTo(next);
   }
-  ui.freq.addEventListener('focus', () => { editingFreq = true; });
+  // Typing replaces what the box shows.
+  ui.freq.addEventListener('focus', () => { editingFreq = true; ui.freq.select(); });
   ui.freq.addEventListener('blur', () => { editingFreq = false; if (state) showState(state); });
   ui.freq.addEventListener('keydown', (e) => {
     if (e.key === 'Enter') {
