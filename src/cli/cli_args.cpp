@@ -19,6 +19,11 @@ commands::CommandTable cliCommandTable() {
     return t;
 }
 
+void refuseOutputIsInput(const QString& in, const QString& out) {
+    if (textfile::sameFile(in, out))
+        throw commands::CommandFailed{QStringLiteral("%1 is the file read; write to another file").arg(out)};
+}
+
 void refuseToReplace(const QString& path, bool replace, Prompter& prompter, const QString& what) {
     if (replace) return;
     const QFileInfo info(path);

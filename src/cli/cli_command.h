@@ -28,3 +28,10 @@ commands::CommandTable cliCommandTable();
 // --replace. Without it the saver's own refusal is shown and the command
 // fails before it sends a byte.
 void refuseToReplace(const QString& path, bool replace, Prompter& prompter, const QString& what);
+
+// Before a command that reads `in` writes `out`: an output that is the
+// input (also through a link or another spelling of its path) would lose
+// the input, so the command fails (exit 1) before it writes, whatever
+// --replace says. Every command with an input file and an output file
+// asks this first.
+void refuseOutputIsInput(const QString& in, const QString& out);

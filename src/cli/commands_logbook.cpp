@@ -14,6 +14,7 @@ namespace {
 void runLogExport(CommandContext& ctx, const Args& a, Reply& reply) {
     const QString in = a.text("LOGFILE"), out = a.text("OUTFILE");
     const auto format = logbook::exportFormatNamed(a.text("--format"));
+    refuseOutputIsInput(in, out);
     refuseToReplace(out, a.has("--replace"), ctx.prompter, QStringLiteral("the export"));
     // The log a window would load with the largest capacity the settings allow.
     const logbook::LogReadResult read = logbook::readLogFile(in, 30 * 1000 + 1);

@@ -112,17 +112,10 @@ void runList(CommandContext& ctx, const Args&, Reply& reply) {
     }
 }
 
-// An output that is the input (through a link or another spelling) would
-// lose the input before it was read whole.
-void refuseSameFile(const QString& in, const QString& out) {
-    if (textfile::sameFile(in, out))
-        throw CommandFailed{QStringLiteral("%1 is the file read; write to another file").arg(out)};
-}
-
 // A memory file as CSV for a spreadsheet or another radio program.
 void runExport(CommandContext& ctx, const Args& a, Reply& reply) {
     const QString in = a.text("MEMFILE"), out = a.text("OUT.csv");
-    refuseSameFile(in, out);
+    refuseOutputIsInput(in, out);
     refuseToReplace(out, a.has("--replace"), ctx.prompter, QStringLiteral("the CSV file"));
     const QFileInfo info(in);
     const MemoryFileRead file = ReadMemoryFile(folderOf(info), info.fileName());
@@ -146,7 +139,7 @@ void runExport(CommandContext& ctx, const Args& a, Reply& reply) {
 // What the CSV holds that a channel cannot keep is told on the way.
 void runImport(CommandContext& ctx, const Args& a, Reply& reply) {
     const QString in = a.text("IN.csv"), out = a.text("OUT_MEMFILE");
-    refuseSameFile(in, out);
+    refuseOutputIsInput(in, out);
     refuseToReplace(out, a.has("--replace"), ctx.prompter, QStringLiteral("the memory file"));
     const memcsv::ImportResult r = memcsv::readCsvFile(in);
     if (!r.ok) throw CommandFailed{QStringLiteral("%1 could not be imported: %2").arg(in, r.error)};

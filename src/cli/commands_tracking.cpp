@@ -15,6 +15,7 @@ using namespace commands;
 namespace {
 
 void convertIlg(CommandContext& ctx, const Args& a, Reply& reply) {
+    refuseOutputIsInput(a.text("DBF_FILE"), a.text("FTL_FILE"));
     DbfTable table;
     QString error;
     if (!table.openFile(a.text("DBF_FILE"), &error))

@@ -162,6 +162,15 @@ QString legendText(const QString& fileName, const QString& dateText) {
     return fileName.mid(4, 4) + QStringLiteral("   ") + dateText;
 }
 
+QString unusableFileText(const SpectrumFileData& d) {
+    if (d.levelsRead == 0)
+        return QStringLiteral("it is not a spectrum file: ") + (d.problem.isEmpty() ? QStringLiteral("it holds no level.") : d.problem);
+    if (!limitsValid(d.lower, d.upper, d.step))
+        return QStringLiteral("Input ERROR: its lower limit %1, upper limit %2 and step %3 are not a sweep's.")
+            .arg(numtext::plain(d.lower).trimmed(), numtext::plain(d.upper).trimmed(), numtext::plain(d.step).trimmed());
+    return QString();
+}
+
 QString incompleteFileMessage(const QString& fileName, const QString& problem) {
     return QStringLiteral("The file ") + fileName + QStringLiteral(" is not a complete spectrum file:\n") + problem +
            QStringLiteral("\nWhat could be read from it is shown.");

@@ -53,6 +53,13 @@ void applySpectrumFile(SweepState& s, const SpectrumFileData& d);
 // and the file's date text.
 QString legendText(const QString& fileName, const QString& dateText);
 
+// Why a file's data cannot be drawn or exported as a sweep, or empty when
+// it can: a file without a single level (empty, or not a spectrum file at
+// all), or limits the spectrum window's loader refuses with "Input ERROR"
+// (a step of 0, a lower limit above the upper one, limits outside the
+// receiver's range or more steps than a sweep holds).
+QString unusableFileText(const SpectrumFileData& d);
+
 // What the user is told about a file that could only be read in part.
 QString incompleteFileMessage(const QString& fileName, const QString& problem);
 

@@ -144,3 +144,72 @@ TEST(SpectrumExportCli, ThePointsAndAPictureOfTheFile) {
     EXPECT_EQ(bytesOf(csv2), bytesOf(csv));
     EXPECT_EQ(QImage(png2), image);
 }
+
+TEST(SpectrumExportCli, RefusesWhatTheWindowsLoaderRefuses) {
+    NEED_CTL();
+    QTemporaryDir dir;
+    const QString png = dir.filePath("out.png"), csv = dir.filePath("out.csv");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"step 0", "d\r\n5900 \r\n6000 \r\n0 \r\n60 \r\n000\r\n", "Input ERROR"},
+        {"lower above upper", "d\r\n6000 \r\n5900 \r\n5 \r\n1 \r\n000\r\n010\r\n", "Input ERROR"},
+        {"upper beyond any number", "d\r\n5900 \r\n1e400 \r\n5 \r\n1 \r\n000\r\n010\r\n", "Input ERROR"},
+        {"empty", "", "not a spectrum file"},
+        {"foreign", "kHz;Time(UTC);Days\r\n6000;1200-1300;Mo\r\n", "not a spectrum file"},
+    };
+    for (const auto& c : cases) {
+        const QString san = dir.filePath("SAN_BAD.TXT");
+        ASSERT_TRUE(textfile::writeBytes(san, c.bytes));
+        const CtlRun r = ctl({"spectrum-export", san, "--png", png, "--csv", csv});
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_TRUE(r.err.contains(c.says)) << c.name << ": " << r.err.toStdString();
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_FALSE(QFile::exists(png)) << c.name;
+        EXPECT_FALSE(QFile::exists(csv)) << c.name;
+    }
+}
+
+// Every command that reads a file and writes another: an output that is
+// the input, by its own name, another spelling of the path or a link to
+// it, is refused with exit 1 and the input is left as it was, --replace
+// or not.
+TEST(WritersCli, AnOutputThatIsTheInputIsRefused) {
+    NEED_CTL();
+    QTemporaryDir dir;
+    const QString log = dir.filePath("LOG_A.TXT"), san = dir.filePath("SAN_A.TXT");
+    logbook::LogRecord rec;
+    rec[logbook::FDate] = "20261221";
+    rec[logbook::FFrequency] = "09410";
+    ASSERT_TRUE(logbook::writeLogFile(log, {rec}));
+    spectrum::SweepState s;
+    s.LowerLimit = 5900;
+    s.UpperLimit = 6000;
+    s.StepSize = 50;
+    s.PointCount = 2;
+    ASSERT_TRUE(textfile::writeLines(san, spectrum::spectrumFileLines("21 Dec 2026  12:00 UTC", s)));
+    ASSERT_TRUE(QFile::link(log, dir.filePath("log-link.txt")));
+    const QString otherSpelling = dir.path() + "/./sub/../SAN_A.TXT";
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    const QStringList commands[] = {
+        {"log-export", log, "--format", "csv", log, "--replace"},
+        {"log-export", log, "--format", "adif", dir.filePath("log-link.txt"), "--replace"},
+        {"spectrum-export", san, "--png", san, "--replace"},
+        {"spectrum-export", san, "--csv", otherSpelling, "--replace"},
+        {"ilg2ftl", log, log},
+    };
+    const QByteArray logBytes = bytesOf(log), sanBytes = bytesOf(san);
+    for (const QStringList& args : commands) {
+        const CtlRun r = ctl(args);
+        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("is the file read")) << r.err.toStdString();
+        EXPECT_EQ(bytesOf(log), logBytes);
+        EXPECT_EQ(bytesOf(san), sanBytes);
+    }
+    // The picture and the points into one file would lose one of them.
+    const CtlRun both = ctl({"spectrum-export", san, "--png", dir.filePath("x"), "--csv", dir.filePath("x")});
+    EXPECT_EQ(both.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath("x")));
+}

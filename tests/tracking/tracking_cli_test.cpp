@@ -85,7 +85,7 @@ TEST(TrackingCli, ConversionsThatCannotWriteTheWholeFileExitOneAndKeepTheOldFile
         const char* reason;
     } cases[] = {
         {"full disk", ftl, true, "ILGSDATA.ftl"},
-        {"input is output", dbf, false, "same file"},
+        {"input is output", dbf, false, "is the file read"},
     };
     for (const auto& c : cases) {
         CtlRun r;
