@@ -163,8 +163,7 @@ int DbfTable::fieldWidth(const QString& name) const {
 
 QString DbfTable::shortfallText() const {
     if (claimedCount_ <= recordCount_) return QString();
-    return QStringLiteral("The table %1 is cut off: its header counts %2 records, the file holds %3. "
-                          "The %3 records there are read.")
+    return QStringLiteral("The table %1 is cut off: its header counts %2 records, the file holds %3.")
         .arg(QDir::toNativeSeparators(path_))
         .arg(claimedCount_)
         .arg(recordCount_);

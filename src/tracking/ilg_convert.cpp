@@ -36,6 +36,17 @@ QString field(const DbfTable& t, int record, const char* name, int len) {
 
 }  // namespace
 
+namespace {
+// The frequency column holds "00000.00": a value that needs more (below 0,
+// or 100000 kHz and more) is no frequency of a broadcast.
+QString frequencyColumn(double kHz) { return numtext::format(kHz, u"00000.00"); }
+}  // namespace
+
+bool frequencyFits(const DbfTable& t, int record) {
+    const auto f = t.number(record, QStringLiteral("FREQ"));
+    return !f || frequencyColumn(*f).size() == 8;
+}
+
 std::optional<QString> buildTrackingLine(const DbfTable& t, int record) {
     const auto utc = t.storedText(record, QStringLiteral("UTC"));
     if (!utc || utc->isEmpty() || !(utc->at(0) >= u'0' && utc->at(0) <= u'9')) return std::nullopt;
@@ -44,7 +55,7 @@ std::optional<QString> buildTrackingLine(const DbfTable& t, int record) {
 
     QString freq;
     if (const auto f = t.number(record, QStringLiteral("FREQ"))) {
-        freq = numtext::format(*f, u"00000.00");
+        freq = frequencyColumn(*f);
         // Negative values and 100000 kHz or more would widen the column.
         if (freq.size() != 8) return std::nullopt;
     } else {
@@ -98,14 +109,26 @@ QString tableProblem(const DbfTable& table) {
 
 ConversionResult ConvertIlgDatabase(const DbfTable& table, const QString& outPath, const ConversionHooks& hooks) {
     ConversionResult r;
-    r.notice = table.shortfallText();
     if (textfile::sameFile(table.path(), outPath)) {
         r.error = QStringLiteral("The table and the tracking file are the same file (%1); nothing was written.")
                       .arg(QDir::toNativeSeparators(outPath));
         return r;
     }
+    // A table that holds fewer records than its header counts is damaged
+    // (cut off in a copy or a download): a tracking file made from its
+    // first part would pass for the whole list.
+    if (const QString shortfall = table.shortfallText(); !shortfall.isEmpty()) {
+        r.error = shortfall + QStringLiteral(" Nothing was converted; the tracking file %1 is kept as it was.")
+                                  .arg(QDir::toNativeSeparators(outPath));
+        return r;
+    }
     r.error = tableProblem(table);
     if (!r.error.isEmpty()) return r;
+    QStringList notices;
+    if (!table.hasField(QStringLiteral("STATION")))
+        notices << QStringLiteral("The table %1 has no field STATION: the tracking lines have no station names.")
+                       .arg(QDir::toNativeSeparators(table.path()));
+    int badFrequency = 0;
     QStringList lines;
     const int n = table.recordCount();
     for (int rec = 0; rec < n; ++rec) {
@@ -116,7 +139,10 @@ ConversionResult ConvertIlgDatabase(const DbfTable& table, const QString& outPat
         progress::report(hooks.progress, rec, n);
         if (table.isDeleted(rec)) continue;
         const auto line = buildTrackingLine(table, rec);
-        if (!line) continue;
+        if (!line) {
+            if (!frequencyFits(table, rec)) ++badFrequency;
+            continue;
+        }
         if (hooks.processEvents) hooks.processEvents();
         lines << *line;
         ++r.count;
@@ -124,6 +150,12 @@ ConversionResult ConvertIlgDatabase(const DbfTable& table, const QString& outPat
         if (hooks.processEvents) hooks.processEvents();
     }
     if (!r.stopped && hooks.progress) hooks.progress(n, n);
+    if (badFrequency > 0)
+        notices << QStringLiteral("%1 record%2 with a frequency that is not one (below 0 or from 100000 kHz) %3 left out.")
+                       .arg(badFrequency)
+                       .arg(badFrequency == 1 ? QString() : QStringLiteral("s"))
+                       .arg(badFrequency == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    r.notice = notices.join(u'\n');
     // A table with records of which none converts is a wrong table: the
     // tracking file there stays as it is.
     if (r.count == 0 && n > 0) {

@@ -29,6 +29,9 @@ QString trackingOutputPath(const QString& dataFolder, const QString& table);
 // characters long, or its "FREQ" does not fit "00000.00". Missing text
 // fields are written as blanks.
 std::optional<QString> buildTrackingLine(const DbfTable& table, int record);
+// Whether a record's FREQ fits the frequency column (a missing one does,
+// as blanks); a record whose frequency does not is left out, and counted.
+bool frequencyFits(const DbfTable& table, int record);
 
 struct ConversionHooks {
     // Lets queued events run (twice per converted record).
@@ -48,7 +51,7 @@ struct ConversionResult {
     int count = 0;         // lines written
     bool stopped = false;
     QString error;         // why the file could not be written
-    QString notice;        // what else the listener is told (a cut-off table)
+    QString notice;        // what else the listener is told (no STATION field, records left out)
 };
 
 // Why the table cannot be converted (no FREQ or UTC field, or a UTC field

@@ -93,7 +93,7 @@ TEST(DbfHeader, RealLayoutsAreRead) {
     EXPECT_EQ(sample.recordCount(), 40);
 }
 
-TEST(DbfHeader, ACutOffTableIsToldAndConverted) {
+TEST(DbfHeader, ACutOffTableIsReadButNotConverted) {
     Folder f;
     writeBytes(f.table, f.good.left(f.good.size() - 250));  // the last record and a half gone
     DbfTable t;
@@ -101,10 +101,10 @@ TEST(DbfHeader, ACutOffTableIsToldAndConverted) {
     EXPECT_EQ(t.recordCount(), 3);
     EXPECT_EQ(t.claimedCount(), 5);
     const auto r = ilg::ConvertIlgDatabase(t, f.out);
-    EXPECT_TRUE(r.written);
-    EXPECT_EQ(r.count, 3);
-    EXPECT_TRUE(r.notice.contains("5 records")) << r.notice.toStdString();
-    EXPECT_TRUE(r.notice.contains("holds 3")) << r.notice.toStdString();
+    EXPECT_FALSE(r.written);
+    EXPECT_TRUE(r.error.contains("5 records")) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains("holds 3")) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains("is kept as it was")) << r.error.toStdString();
 }
 
 TEST(DbfHeader, ConversionsThatWouldLoseTheTrackingFileWriteNothing) {
@@ -116,6 +116,11 @@ TEST(DbfHeader, ConversionsThatWouldLoseTheTrackingFileWriteNothing) {
         const char* reason;
     } cases[] = {
         {"input is output", [](Folder&) {}, true, "same file"},
+        // The header counts the records; the file holds fewer, or none.
+        {"last record cut", [](Folder& f) { writeBytes(f.table, f.good.left(f.good.size() - 10)); }, false,
+         "its header counts 5 records, the file holds 4"},
+        {"no record left", [](Folder& f) { writeBytes(f.table, f.good.left(get16(f.good, 8))); }, false,
+         "its header counts 5 records, the file holds 0"},
         {"no record converts",
          [](Folder& f) {
              std::vector<IlgFixtureRecord> recs(4, ilgRecord(6000, "bad"));
@@ -140,6 +145,22 @@ TEST(DbfHeader, ConversionsThatWouldLoseTheTrackingFileWriteNothing) {
         EXPECT_EQ(readBytes(f.out), old) << c.name;
         EXPECT_EQ(readBytes(f.table), tableBefore) << c.name;
     }
+}
+
+TEST(DbfHeader, WhatAConversionLeavesOutIsToldWithItsCount) {
+    // Two records whose frequency is none (negative, beyond the column)
+    // and a table without station names: converted, and told.
+    Folder f;
+    ASSERT_TRUE(writeIlgTable(f.table,
+                              {ilgRecord(6000, "0100-0200"), ilgRecord(-5, "0100-0200"), ilgRecord(123456, "0100-0200")},
+                              {"STATION"}));
+    DbfTable t;
+    ASSERT_TRUE(t.openFile(f.table));
+    const auto r = ilg::ConvertIlgDatabase(t, f.out);
+    EXPECT_TRUE(r.written) << r.error.toStdString();
+    EXPECT_EQ(r.count, 1);
+    EXPECT_TRUE(r.notice.contains("has no field STATION")) << r.notice.toStdString();
+    EXPECT_TRUE(r.notice.contains("2 records with a frequency that is not one")) << r.notice.toStdString();
 }
 
 }  // namespace
