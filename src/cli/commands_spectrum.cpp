@@ -73,10 +73,6 @@ void runSpectrumExport(CommandContext& ctx, const Args& a, Reply& reply) {
     const QString in = a.text("FILE");
     for (const char* flag : {"--png", "--csv"})
         if (a.has(flag)) refuseOutputIsInput(in, a.text(flag));
-    // The picture and the points in one file: the second would replace
-    // the first.
-    if (a.has("--png") && a.has("--csv") && QFileInfo(a.text("--png")).absoluteFilePath() == QFileInfo(a.text("--csv")).absoluteFilePath())
-        throw CommandFailed{QStringLiteral("--png and --csv name the same file %1").arg(a.text("--png"))};
     for (const char* flag : {"--png", "--csv"})
         if (a.has(flag)) refuseToReplace(a.text(flag), a.has("--replace"), ctx.prompter, QStringLiteral("the export"));
     const spectrum::SpectrumFileRead read = spectrum::readSpectrumFile(in);

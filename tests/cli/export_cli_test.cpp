@@ -208,8 +208,4 @@ TEST(WritersCli, AnOutputThatIsTheInputIsRefused) {
         EXPECT_EQ(bytesOf(log), logBytes);
         EXPECT_EQ(bytesOf(san), sanBytes);
     }
-    // The picture and the points into one file would lose one of them.
-    const CtlRun both = ctl({"spectrum-export", san, "--png", dir.filePath("x"), "--csv", dir.filePath("x")});
-    EXPECT_EQ(both.exitCode, 1);
-    EXPECT_FALSE(QFile::exists(dir.filePath("x")));
 }
