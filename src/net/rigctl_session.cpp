@@ -70,7 +70,13 @@ QString Session::shareKey(const Step& step, const SessionState& state) {
 QByteArray Session::reply(const Step& step, const Result& result) {
     const Command* c = step.command;
     const QString& name = c->longName;
-    if (result.code == Ok && name == QLatin1String("dump_state")) return result.values.value(0).toLatin1();
+    if (result.code == Ok && name == QLatin1String("dump_state")) {
+        // The text as the client parses it; asked in the extended form, it
+        // comes between the header and the code like any value.
+        const QByteArray text = result.values.value(0).toLatin1();
+        if (!step.request.extended) return text;
+        return "dump_state:" + QByteArray(1, step.request.separator) + text + rprt(Ok);
+    }
     if (name == QLatin1String("chk_vfo") && step.request.extended) return "ChkVFO: 0\n";
     return formatReply(step.request, c->form, result);
 }
