@@ -8,6 +8,8 @@
 #include "link/receiver.h"
 #include "link/tables.h"
 
+#include <QJsonArray>
+
 namespace commands {
 
 namespace {
@@ -203,6 +205,33 @@ void addReceiverCommands(CommandTable& t) {
         }
         r.add(Record{lines.join(u'\n'), f});
     }));
+    {
+        // One value as the receiver holds it, in the receiver's own numbers:
+        // the short reads the network server's polls are made of.
+        Command c{"read", "print one value the receiver holds: mode 1-7, filter 1-6, RF gain step, AGC speed, "
+                          "squelch 0-150, volume 15-63, power 0/1 or the two signal bytes"};
+        const QStringList what = {"mode", "filter", "rfgain", "agc", "squelch", "volume", "power", "signal-bytes"};
+        c.args = {wordArg(QStringLiteral("WHAT"), what)};
+        c.reads = true;
+        c.run = [what](CommandContext& ctx, const Args& a, Reply& reply) {
+            Receiver& rx = ctx.receiver();
+            const QString w = what[a.index("WHAT")];
+            if (w == QLatin1String("signal-bytes")) {
+                const auto [b1, b2] = rx.ReadSignalBytes();
+                reply.add(Record{QStringLiteral("%1 %2").arg(b1).arg(b2), QJsonObject{{"signal_bytes", QJsonArray{b1, b2}}}});
+                return;
+            }
+            const int v = w == QLatin1String("mode")      ? rx.ReadMode()
+                          : w == QLatin1String("filter")  ? rx.ReadFilter()
+                          : w == QLatin1String("rfgain")  ? rx.ReadRfGain()
+                          : w == QLatin1String("agc")     ? rx.ReadAgcSpeed()
+                          : w == QLatin1String("squelch") ? rx.ReadSquelch()
+                          : w == QLatin1String("volume")  ? rx.ReadVolume()
+                                                          : int(rx.ReadPowerFlag());
+            reply.add(Record{QString::number(v), QJsonObject{{w, v}}});
+        };
+        t.add(std::move(c));
+    }
     t.add(reading("signal", "print the signal level in S-units, corrected for the RF gain step",
                   [](Receiver& rx, Reply& r) {
                       // The correction needs the receiver's RF gain step.

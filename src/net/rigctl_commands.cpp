@@ -8,6 +8,7 @@
 #include "link/receiver.h"
 #include "link/tables.h"
 
+#include <QJsonArray>
 #include <QSet>
 #include <algorithm>
 #include <vector>
@@ -83,22 +84,28 @@ QString tableValue(Receiver& rx, const QString& name) {
     return receiverTable().find(name)->rigctlReply(r.args, r.records);
 }
 
+// One value the receiver holds, through the table's "read".
+int tableRead(Receiver& rx, const char* what) {
+    const TableResult r = tableRun(rx, QStringLiteral("read"), {QLatin1String(what)});
+    return r.records.front().fields.value(QLatin1String(what)).toInt();
+}
+
 // --- value texts as the client reads them ---
 
 QString levelText(double v) { return QString::asprintf("%f", v); }
 QString intText(qint64 v) { return QString::number(v); }
 
-// A number argument; false when the text is no number.
+// Number arguments follow the table's rule for a number's text.
 bool readNumber(const QString& text, double* v) {
-    bool ok = false;
-    *v = text.toDouble(&ok);
-    return ok && std::isfinite(*v);
+    const std::optional<double> n = commands::strictNumber(text);
+    if (n) *v = *n;
+    return n.has_value();
 }
 
 bool readWhole(const QString& text, int* v) {
-    bool ok = false;
-    *v = text.toInt(&ok);
-    return ok;
+    const std::optional<int> n = commands::strictInteger(text);
+    if (n) *v = *n;
+    return n.has_value();
 }
 
 // --- the receiver's filters ---
@@ -106,10 +113,7 @@ bool readWhole(const QString& text, int* v) {
 // The six filter widths in Hz, read from the receiver the first time they
 // are needed (the desktop has read them at its start already).
 std::array<int, 6> filterWidths(Receiver& rx) {
-    if (rx.FilterBandwidths()[0].isEmpty()) {
-        rx.ReadFilterBandwidths();
-        rx.ApplyFilterBandwidths();
-    }
+    if (rx.FilterBandwidths()[0].isEmpty()) tableRun(rx, QStringLiteral("bandwidths"));
     std::array<int, 6> hz{};
     for (int i = 0; i < 6; ++i) hz[i] = int(std::lround(rx.FilterBandwidths()[i].toDouble() * 1000));
     return hz;
@@ -118,8 +122,8 @@ std::array<int, 6> filterWidths(Receiver& rx) {
 // Mode name and passband of the receiver's current mode and filter.
 Result readMode(Receiver& rx) {
     const std::array<int, 6> widths = filterWidths(rx);
-    const int mode = rx.ReadMode();
-    const int filter = rx.ReadFilter();
+    const int mode = tableRead(rx, "mode");
+    const int filter = tableRead(rx, "filter");
     if (!Receiver::ValidMode(mode)) return Result::fail(Unavailable);
     const int width = Receiver::ValidFilter(filter) ? widths[filter - 1] : 0;
     return Result::of({modeName(mode), intText(width)});
@@ -158,15 +162,23 @@ QByteArray hex(quint64 bits) { return "0x" + QByteArray::number(bits, 16); }
 
 // --- levels ---
 
+// A value a client sets, as the command table's command and word that set
+// it ("volume", "80"); nothing for a value the client may not send.
+struct TableWord {
+    QString command;
+    QString word;
+};
+using ToTable = std::function<std::optional<TableWord>(const QString& value)>;
+
 // The level names taken, with how each is read and set. Float levels go
-// 0..1; AGC takes Hamlib's AGC numbers; the signal levels are read only.
+// 0..1; AGC takes Hamlib's AGC numbers; the signal levels are read only. A
+// set is the table's command for it, so the table's check holds too.
 struct Level {
     const char* name;
     quint64 bit;  // Hamlib's RIG_LEVEL_ bit, for \dump_state and "l ?"
     bool isFloat;
     std::function<Result(Receiver&)> read;
-    std::function<int(const QString& value)> check;  // null: read only
-    std::function<void(Receiver&, const QString& value)> set;
+    ToTable set;  // null: read only
 };
 
 // Hamlib's AGC numbers and names for the receiver's AGC speeds (0 Fst,
@@ -206,9 +218,13 @@ QString nearestCaption(double level, CaptionOf caption) {
     return QString::fromLatin1(caption(best)).trimmed();
 }
 
-int checkUnitLevel(const QString& text) {
-    double v = 0;
-    return readNumber(text, &v) && v >= 0 && v <= 1 ? Ok : InvalidParam;
+// A level 0..1 as the table's word for `command`.
+ToTable unitLevel(const char* command, std::function<QString(double)> word) {
+    return [command, word](const QString& text) -> std::optional<TableWord> {
+        double v = 0;
+        if (!readNumber(text, &v) || v < 0 || v > 1) return std::nullopt;
+        return TableWord{QLatin1String(command), word(v)};
+    };
 }
 
 double clampUnit(double v) { return std::clamp(v, 0.0, 1.0); }
@@ -218,47 +234,44 @@ const std::vector<Level>& levels() {
     static const std::vector<Level> table = {
         {"AF", 0x8, true,
          // Volume register 15..63 as the panel shows it, 0..100, over 100.
-         [](Receiver& rx) { return Result::of({levelText(clampUnit((rx.ReadVolume() - 15) / 48.0))}); },
-         checkUnitLevel,
-         [](Receiver& rx, const QString& v) {
-             tableRun(rx, "volume", {nearestCaption(v.toDouble(), [](int row) { return tables::AfTable[row][1]; })});
-         }},
+         [](Receiver& rx) { return Result::of({levelText(clampUnit((tableRead(rx, "volume") - 15) / 48.0))}); },
+         unitLevel("volume",
+                   [](double v) { return nearestCaption(v, [](int row) { return tables::AfTable[row][1]; }); })},
         {"RF", 0x10, true,
          // RF gain step 0 (+10 dB) is the whole gain, step 5 (-40 dB) none.
          [](Receiver& rx) {
-             const int step = rx.ReadRfGain();
+             const int step = tableRead(rx, "rfgain");
              if (!Receiver::ValidRfGain(step)) return Result::fail(Unavailable);
              return Result::of({levelText((5 - step) / 5.0)});
          },
-         checkUnitLevel,
-         [](Receiver& rx, const QString& v) {
-             tableRun(rx, "rfgain", {QString::number(std::lround((1.0 - v.toDouble()) * 5))});
-         }},
+         unitLevel("rfgain", [](double v) { return QString::number(std::lround((1.0 - v) * 5)); })},
         {"SQL", 0x20, true,
          // Squelch register 0..150.
-         [](Receiver& rx) { return Result::of({levelText(clampUnit(rx.ReadSquelch() / 150.0))}); },
-         checkUnitLevel,
-         [](Receiver& rx, const QString& v) {
-             tableRun(rx, "squelch", {nearestCaption(v.toDouble(), [](int row) { return tables::LevelCaptions[row]; })});
-         }},
+         [](Receiver& rx) { return Result::of({levelText(clampUnit(tableRead(rx, "squelch") / 150.0))}); },
+         unitLevel("squelch",
+                   [](double v) { return nearestCaption(v, [](int row) { return tables::LevelCaptions[row]; }); })},
         {"AGC", 0x20000, false,
          [](Receiver& rx) {
-             const int a = rx.ReadAgcSpeed();
+             const int a = tableRead(rx, "agc");
              if (!Receiver::ValidAgcSpeed(a)) return Result::fail(Unavailable);
              return Result::of({intText(agcNumberOf(a))});
          },
-         [](const QString& text) {
+         [](const QString& text) -> std::optional<TableWord> {
              int v = 0;
-             return readWhole(text, &v) && agcSpeedFor(v) >= 0 ? Ok : InvalidParam;
-         },
-         [](Receiver& rx, const QString& v) { tableRun(rx, "agc", {QString::number(agcSpeedFor(v.toInt()))}); }},
+             if (!readWhole(text, &v) || agcSpeedFor(v) < 0) return std::nullopt;
+             return TableWord{QStringLiteral("agc"), QString::number(agcSpeedFor(v))};
+         }},
         {"RAWSTR", 0x4000000, false,
-         [](Receiver& rx) { return Result::of({intText(rx.ReadSignalBytes().first)}); }, nullptr, nullptr},
+         [](Receiver& rx) {
+             const TableResult r = tableRun(rx, QStringLiteral("read"), {QStringLiteral("signal-bytes")});
+             return Result::of({intText(r.records.front().fields.value(QLatin1String("signal_bytes")).toArray()[0].toInt())});
+         },
+         nullptr},
         {"STRENGTH", 0x40000000, false,
          // The signal level the CLI's "signal" reads (corrected for the RF
          // gain step), in dB relative to S9.
          [](Receiver& rx) { return Result::of({tableValue(rx, "signal")}); },
-         nullptr, nullptr},
+         nullptr},
     };
     return table;
 }
@@ -294,7 +307,8 @@ int checkFrequency(const QStringList& a) {
 }
 
 int checkMode(const QStringList& a) {
-    if (modeNumber(a[0]) == 0) return InvalidParam;
+    const int mode = modeNumber(a[0]);
+    if (mode == 0 || tableCheck(QStringLiteral("mode"), {QString::number(mode)}) != Ok) return InvalidParam;
     if (a.size() < 2) return Ok;
     int width = 0;
     return readWhole(a[1], &width) && width >= -1 ? Ok : InvalidParam;
@@ -320,8 +334,9 @@ int checkSetLevel(const QStringList& a) {
     if (a.size() < 2) return InvalidParam;
     const Level* l = findLevel(a[0]);
     if (!l) return InvalidParam;
-    if (!l->check) return Unavailable;
-    return l->check(a[1]);
+    if (!l->set) return Unavailable;
+    const std::optional<TableWord> t = l->set(a[1]);
+    return t ? tableCheck(t->command, {t->word}) : InvalidParam;
 }
 
 int checkPtt(const QStringList& a) {
@@ -389,7 +404,8 @@ const std::vector<Command>& commands() {
                  listed.setWithValues = true;
                  return listed;
              }
-             findLevel(c.args[0])->set(*c.rx, c.args[1]);
+             const TableWord t = *findLevel(c.args[0])->set(c.args[1]);
+             tableRun(*c.rx, t.command, {t.word});
              return Result{};
          },
          [](Receiver*, const QStringList& args) { return !asksForList(args); }},
@@ -398,7 +414,7 @@ const std::vector<Command>& commands() {
         {"t", "get_ptt", 0, 0, getForm("get_ptt", {"PTT"}), false, nullptr, [](Call&) { return Result::of({"0"}); }},
         {"T", "set_ptt", 1, 1, setForm("set_ptt"), false, checkPtt, [](Call&) { return Result{}; }},
         {"", "get_powerstat", 0, 0, getForm("get_powerstat", {"Power Status"}), true, nullptr,
-         [](Call& c) { return Result::of({c.rx->ReadPowerFlag() ? "1" : "0"}); }},
+         [](Call& c) { return Result::of({intText(tableRead(*c.rx, "power"))}); }},
         {"", "set_powerstat", 1, 1, setForm("set_powerstat"), true, checkPower,
          [](Call& c) {
              tableRun(*c.rx, c.args[0].toInt() == 1 ? "power-on" : "power-off");

@@ -1,13 +1,23 @@
 #pragma once
 // The rigctld commands this receiver answers: one table, each entry with
-// its short letter and long name, its argument checks, whether it needs
-// the receiver, what it runs and how its reply is written. Where a request
-// is a receiver command of the program's one command table (link/
-// command_table.h: tune, freq, mode, filter, volume, squelch, rfgain, agc,
-// signal, power-on, power-off), it is checked and run through that entry,
-// and the entry's rigctlReply writes its value. Commands Hamlib knows that
-// a receive-only AR7030 has no use for answer RPRT -11; anything else
+// its short letter and long name, the words it takes, its argument checks,
+// whether it needs the receiver, what it runs and how its reply is written.
+// The entries are thin adapters over the program's one command table
+// (link/command_table.h): every read and every set runs a command of that
+// table (freq, vfob, read, bandwidths, signal, tune, set-vfob, mode,
+// filter, volume, rfgain, squelch, agc, power-on, power-off), and every
+// argument that becomes one of its words is checked by that command's
+// check, so a value is refused here exactly where lumivale-ctl refuses it.
+// What stays here is rigctld's own vocabulary: Hamlib's mode, level, AGC
+// and VFO names, the 0..1 levels, Hz. Commands Hamlib knows that a
+// receive-only AR7030 has no use for answer RPRT -11; anything else
 // RPRT -1.
+//
+// Adding a command: an entry in commands() (rigctl_commands.cpp) with its
+// letter and long name, its word counts, its reply form (get or set, the
+// labels of the extended reply), a check that turns its arguments into
+// the table's words and asks the table, and a run that runs the table's
+// command; mark it usesReceiver when it reads or sets the receiver.
 
 #include "net/rigctl_wire.h"
 

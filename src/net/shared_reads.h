@@ -30,7 +30,9 @@ namespace rigctl {
 class SharedReads : public QObject {
     Q_OBJECT
 public:
-    static constexpr qint64 ShareMs = 500;
+    // Below the half second of a poller that asks twice a second, so such a
+    // poller alone reads the receiver each time.
+    static constexpr qint64 ShareMs = 400;
 
     using Work = std::function<Result()>;
     using Done = std::function<void(const Result&, ReceiverActions::Outcome)>;

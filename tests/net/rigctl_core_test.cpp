@@ -377,6 +377,8 @@ TEST_F(CoreTest, RefusedRequestsAnswerSoftCodesAndSendNothing) {
         {"L FOO 1", "RPRT -1\n"},
         {"L AF 1.5", "RPRT -1\n"},
         {"L AF -0.1", "RPRT -1\n"},
+        {"L AF 5e-1", "RPRT -1\n"},         // the table's rule for a number's text
+        {"T 1.0", "RPRT -1\n"},
         {"L AGC 1", "RPRT -1\n"},          // SUPERFAST: not in this receiver's list
         {"L AGC x", "RPRT -1\n"},
         {"L STRENGTH 1", "RPRT -11\n"},
