@@ -66,7 +66,12 @@ bool SerialChannel::open(const QString& device, QString* error) {
 }
 
 void SerialChannel::write(const QByteArray& bytes) {
-    if (port_.isOpen()) port_.write(bytes);
+    if (!port_.isOpen()) return;
+    port_.write(bytes);
+    // Out now, not once the event loop gets round to the port: a read's
+    // 0x71 would otherwise wait a pass of the loop before its wire time
+    // even begins. flush() does not block.
+    port_.flush();
 }
 
 qint64 SerialChannel::bytesWaiting() const { return port_.isOpen() ? port_.bytesAvailable() : 0; }

@@ -365,8 +365,11 @@ const std::vector<Command>& commands() {
              // the receiver reads back.
              const bool b = c.session.vfoB;
              tableRun(*c.rx, b ? "set-vfob" : "tune", {*kHzWordOfHz(c.args[0])});
+             const ReadBack* readBack = c.session.readBack;
+             const qint64 begun = readBack ? readBack->now() : 0;
              const TableResult back = tableRun(*c.rx, b ? "vfob" : "freq");
              c.rx->panel().setText(b ? PanelControl::FreqB : PanelControl::FreqA, back.records.front().text);
+             if (readBack) readBack->frequency(b, receiverTable().find(b ? "vfob" : "freq")->rigctlReply(back.args, back.records), begun);
              return Result{};
          }},
         {"m", "get_mode", 0, 0, getForm("get_mode", {"Mode", "Passband"}), true, nullptr,

@@ -41,9 +41,18 @@ struct RecordingControl {
 };
 
 // What one connection keeps between its requests.
+// Where a set's read-back goes: F reads the frequency back after tuning,
+// and that read answers the clients waiting to read it (the server's
+// shared reads).
+struct ReadBack {
+    std::function<qint64()> now;
+    std::function<void(bool vfoB, const QString& hz, qint64 begunAt)> frequency;
+};
+
 struct SessionState {
     bool vfoB = false;  // "V VFOB": f and F act on VFO B
     const RecordingControl* recording = nullptr;  // the server's, if any
+    const ReadBack* readBack = nullptr;           // the server's, if any
 };
 
 struct Call {

@@ -16,6 +16,7 @@ class RigServer::Connection : public QObject {
 public:
     Connection(RigServer& server, QTcpSocket* socket) : QObject(&server), server_(server), socket_(socket) {
         session_.setRecordingControl(&server_.recording_);
+        session_.setReadBack(&server_.readBack_);
         socket_->setParent(this);
         socket_->setReadBufferSize(4 * MaxLineBytes);
         connect(socket_, &QTcpSocket::readyRead, this, &Connection::pump);
@@ -134,6 +135,12 @@ private:
 
 RigServer::RigServer(Receiver& rx, QObject* parent)
     : QObject(parent), rx_(rx), actions_(rx.link(), this), reads_(rx.link(), actions_, this) {
+    // A set's read-back is a read like any other: it answers the clients
+    // waiting to read the same thing.
+    readBack_.now = [this] { return reads_.now(); };
+    readBack_.frequency = [this](bool vfoB, const QString& hz, qint64 begunAt) {
+        reads_.publish(Session::shareKey(QStringLiteral("get_freq"), {}, vfoB), Result::of({hz}), begunAt);
+    };
     server_.setMaxPendingConnections(MaxClients);
     connect(&server_, &QTcpServer::newConnection, this, &RigServer::accept);
 }

@@ -61,6 +61,7 @@ private:
     Receiver& rx_;
     ReceiverActions actions_;
     SharedReads reads_;
+    ReadBack readBack_;
     bool ready_ = true;
     QTcpServer server_;
     QList<Connection*> connections_;  // open ones, in the order they came

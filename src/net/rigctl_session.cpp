@@ -64,7 +64,11 @@ Result Session::run(const Step& step, SessionState state, Receiver& rx) {
 QString Session::shareKey(const Step& step, const SessionState& state) {
     const Command* c = step.command;
     if (!c || !c->usesReceiver || c->form.isSet) return QString();
-    return c->longName + u' ' + step.request.args.join(u' ') + (state.vfoB ? QStringLiteral(" @B") : QStringLiteral(" @A"));
+    return shareKey(c->longName, step.request.args, state.vfoB);
+}
+
+QString Session::shareKey(const QString& longName, const QStringList& args, bool vfoB) {
+    return longName + u' ' + args.join(u' ') + (vfoB ? QStringLiteral(" @B") : QStringLiteral(" @A"));
 }
 
 QByteArray Session::reply(const Step& step, const Result& result) {

@@ -54,6 +54,7 @@ public:
     // command, its arguments, the VFO it reads): they may share one receiver
     // read. Empty for anything else (sets, and what needs no receiver).
     static QString shareKey(const Step& step, const SessionState& state);
+    static QString shareKey(const QString& longName, const QStringList& args, bool vfoB);
     // The reply to a RunThenReply step once its result is known.
     static QByteArray reply(const Step& step, const Result& result);
 
@@ -64,6 +65,8 @@ public:
     const SessionState& state() const { return state_; }
     // What AOS and LOS drive on this connection (owned by the server).
     void setRecordingControl(const RecordingControl* r) { state_.recording = r; }
+    // Where this connection's read-backs go (owned by the server).
+    void setReadBack(const ReadBack* r) { state_.readBack = r; }
 
 private:
     Step begin(const Request& r, Receiver* rx);

@@ -37,6 +37,7 @@ void SharedReads::read(const QString& key, Work work, Done done) {
     latest_[key] = r;
     actions_.run(
         [this, r, work = std::move(work)] {
+            if (r->finished) return;  // served by a read-back already
             r->begun = true;
             r->begunAt = now_();
             r->writesAtBegin = link_.writes();
@@ -44,6 +45,7 @@ void SharedReads::read(const QString& key, Work work, Done done) {
             r->result = work();
         },
         [self = QPointer<SharedReads>(this), key, r](ReceiverActions::Outcome outcome) {
+            if (r->finished) return;  // served by a read-back already
             r->finished = true;
             r->outcome = outcome;
             // Reads write nothing, but a work that did is served to no one
@@ -57,6 +59,26 @@ void SharedReads::read(const QString& key, Work work, Done done) {
                 if (it != self->latest_.end() && it->second == r && !self->serves(*r)) self->latest_.erase(it);
             }
         });
+}
+
+void SharedReads::publish(const QString& key, const Result& result, qint64 begunAt) {
+    std::shared_ptr<Read>& slot = latest_[key];
+    // A read waiting for its turn takes the read-back instead; a read that
+    // has begun already answers its own.
+    std::shared_ptr<Read> r = slot && !slot->begun ? slot : std::make_shared<Read>();
+    slot = r;
+    r->begun = true;
+    r->finished = true;
+    r->begunAt = begunAt;
+    r->writesAtBegin = link_.writes();
+    r->result = result;
+    r->outcome = ReceiverActions::Outcome::Answered;
+    std::vector<Done> waiting;
+    waiting.swap(r->waiting);
+    if (waiting.empty()) return;
+    QTimer::singleShot(0, this, [r, waiting = std::move(waiting)] {
+        for (const Done& d : waiting) d(r->result, r->outcome);
+    });
 }
 
 }  // namespace rigctl

@@ -49,6 +49,13 @@ public:
     // event loop, never from inside this call.
     void read(const QString& key, Work work, Done done);
 
+    // A read made by other work (a set's read-back: F tunes, then reads the
+    // frequency back as the panel shows it): it serves as a read of this
+    // key that began at `begunAt`, also the requests waiting for a read of
+    // it that has not begun yet, which then reads nothing.
+    void publish(const QString& key, const Result& result, qint64 begunAt);
+    qint64 now() const { return now_(); }
+
     // Receiver reads run so far; for tests and benchmarks.
     int readsRun() const { return readsRun_; }
 

@@ -212,9 +212,20 @@ TEST_F(ServerTest, ReadsShareUntilAWriteOrTheirTimeIsUp) {
     EXPECT_EQ(ask(*a, "f\n", 1), "9410000\n");
     EXPECT_EQ(reads(), 0);  // within the while: the same read
 
-    // A client's write.
-    EXPECT_EQ(ask(*b, "F 7000000\n", 1), "RPRT 0\n");
+    // A client's write, and a read asked while it runs: the set's own
+    // read-back (it began after the tune) answers the read.
     channel.clearSent();
+    b->write("F 7000000\n");
+    b->flush();
+    a->write("f\n");
+    EXPECT_EQ(readLines(*b, 1), "RPRT 0\n");
+    EXPECT_EQ(readLines(*a, 1), "7000000\n");
+    EXPECT_TRUE(testhex::text(channel.sent()).startsWith("50 31 4A 32 68 33 6A 39 6F 21 2C")) << testhex::text(channel.sent()).toStdString();
+    EXPECT_EQ(reads(), 1);  // the read-back only
+    EXPECT_EQ(ask(*a, "f\n", 1), "7000000\n");
+    EXPECT_EQ(reads(), 0);
+    // The end of the while after it.
+    nowMs += rigctl::SharedReads::ShareMs + 1;
     EXPECT_EQ(ask(*a, "f\n", 1), "7000000\n");
     EXPECT_EQ(reads(), 1);
 
