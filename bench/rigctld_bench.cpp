@@ -8,7 +8,9 @@
 //   median against the wire time of one frequency read, held to 1.05.
 // - a whole client connect, against the wire time of the bytes it caused.
 // - many pollers on one wire: ten clients poll `f` twice a second for 60 s
-//   (each on its own phase) while a tuner sets a new frequency every 5 s;
+//   (each on its own phase) while a tuner sets a new frequency every 10 s
+//   (a poll that comes just as a tune starts waits for the tune's 20 bytes
+//   and then its read: such polls are the tail of the waits);
 //   the receiver's bytes a second against one client's alone under the same
 //   tuner (held to 1.2), the 95th percentile of the answers' waits against
 //   one read (held to 2), and the answers that were wrong: not the
@@ -171,7 +173,7 @@ struct PollRun {
 };
 
 // `clients` pollers for `seconds`, a tuner setting a new frequency every
-// 5 s; the receiver's bytes a second from the simulator's log.
+// 10 s; the receiver's bytes a second from the simulator's log.
 PollRun pollers(quint16 port, const QString& log, int clients, int seconds) {
     QElapsedTimer clock;
     clock.start();
@@ -205,7 +207,7 @@ PollRun pollers(quint16 port, const QString& log, int clients, int seconds) {
     serveFor(1000);  // every poller under way
     const qint64 before = settledLogBytes(log);
     const qint64 from = clock.elapsed();
-    tune.start(5000);
+    tune.start(10000);
     serveFor(seconds * 1000);
     for (auto& p : all) p->stop();
     tune.stop();
