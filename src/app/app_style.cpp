@@ -35,10 +35,32 @@ public:
             drawCheck(opt, p);
             return;
         }
+        if (pe == PE_FrameFocusRect) {
+            drawFocus(opt, p);
+            return;
+        }
         QProxyStyle::drawPrimitive(pe, opt, p, w);
     }
 
+    int styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w,
+                  QStyleHintReturn* ret) const override {
+        // Alt alone takes the keyboard to the menu bar.
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, opt, w, ret);
+    }
+
 private:
+    // The keyboard's place: a solid ring in the accent colour, plain to
+    // see on the dark panel (the Fusion ring is a faint line).
+    static void drawFocus(const QStyleOption* opt, QPainter* p) {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, true);
+        p->setPen(QPen(opt->palette.color(QPalette::Highlight), 2));
+        p->setBrush(Qt::NoBrush);
+        p->drawRoundedRect(QRectF(opt->rect).adjusted(1, 1, -1, -1), 2, 2);
+        p->restore();
+    }
+
     static void drawRadio(const QStyleOption* opt, QPainter* p) {
         const IndicatorColors c = indicatorColors(opt->palette, opt->state & State_Enabled);
         const QRectF r = QRectF(opt->rect).adjusted(1.5, 1.5, -1.5, -1.5);

@@ -1,5 +1,7 @@
 #include "app/panel_widgets.h"
 
+#include "widgets/accessibility.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -31,6 +33,9 @@ QString windowSheet() {
         "QToolButton:hover { color: #ffd08a; }"
         "QToolButton:pressed { background: #ffb347; color: #0a120e; }"
         "QToolButton:disabled { color: #5a6168; }"
+        // The keyboard's place, plain to see on the dark panel.
+        "QToolButton:focus, QPushButton:focus { border: 2px solid #ffb347; }"
+        "QLineEdit#txt_freqa:focus, QLineEdit#txt_freqb:focus { border: 2px solid #ffb347; }"
         "QMenuBar { background: #1b1e22; color: #d6dbe0; }"
         "QMenuBar::item:selected { background: #3b4148; }"
         "QMenuBar::item:disabled { color: #5a6168; }"
@@ -68,6 +73,8 @@ public:
         const QString text = index.data(Qt::DisplayRole).toString();
         const bool hover = option.state & QStyle::State_MouseOver;
         const bool enabled = option.state & QStyle::State_Enabled;
+        // The key the keyboard is on, while the grid has the focus.
+        const bool focus = (option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus();
         if (text.trimmed().isEmpty()) {
             p->setPen(QPen(QColor(0x1a, 0x1d, 0x21), 1));
             p->setBrush(QColor(0x20, 0x24, 0x28));
@@ -84,6 +91,11 @@ public:
             p->setPen(!enabled ? QColor(0x6a, 0x71, 0x78) : hover ? panelstyle::Glow : panelstyle::KeyText);
             p->setFont(option.font);
             p->drawText(r, Qt::AlignCenter, text.trimmed());
+        }
+        if (focus) {
+            p->setBrush(Qt::NoBrush);
+            p->setPen(QPen(panelstyle::Glow, 2));
+            p->drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
         }
         p->restore();
     }
@@ -105,7 +117,9 @@ PanelGrid::PanelGrid(const QString& name, int rows, int columns, int cellWidth, 
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab only: a click on a key leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
+    setTabKeyNavigation(false);
     setShowGrid(false);
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
@@ -114,6 +128,63 @@ PanelGrid::PanelGrid(const QString& name, int rows, int columns, int cellWidth, 
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) setCaption(r, c, QString());
     connect(this, &QTableWidget::cellClicked, this, &PanelGrid::picked);
+    a11y::makeChoiceGrid(this, [this](int row, int column) { emit picked(row, column); });
+}
+
+void PanelGrid::setCellName(int row, int column, const QString& name) {
+    if (auto* it = item(row, column)) it->setData(Qt::AccessibleTextRole, name);
+}
+
+QString PanelGrid::cellName(int row, int column) const {
+    const auto* it = item(row, column);
+    return it ? it->data(Qt::AccessibleTextRole).toString() : QString();
+}
+
+void PanelGrid::setColumnNames(const QStringList& names) { setHorizontalHeaderLabels(names); }
+
+bool PanelGrid::blank(int row, int column) const { return caption(row, column).trimmed().isEmpty(); }
+
+void PanelGrid::focusInEvent(QFocusEvent* e) {
+    QTableWidget::focusInEvent(e);
+    const QModelIndex i = currentIndex();
+    if (i.isValid() && !blank(i.row(), i.column())) return;
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (!blank(r, c)) {
+                setCurrentCell(r, c, QItemSelectionModel::NoUpdate);
+                return;
+            }
+}
+
+void PanelGrid::keyPressEvent(QKeyEvent* e) {
+    const QModelIndex i = currentIndex();
+    int dr = 0, dc = 0;
+    switch (e->key()) {
+    case Qt::Key_Up: dr = -1; break;
+    case Qt::Key_Down: dr = 1; break;
+    case Qt::Key_Left: dc = -1; break;
+    case Qt::Key_Right: dc = 1; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        e->accept();
+        if (i.isValid() && !blank(i.row(), i.column())) emit picked(i.row(), i.column());
+        return;
+    default:
+        // Tab and the rest go to the window (no search by letters here).
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    if (!i.isValid()) return;
+    // The next key that way, over blank slots; at the edge it stays.
+    for (int r = i.row() + dr, c = i.column() + dc; r >= 0 && c >= 0 && r < rowCount() && c < columnCount();
+         r += dr, c += dc) {
+        if (!blank(r, c)) {
+            setCurrentCell(r, c, QItemSelectionModel::NoUpdate);
+            return;
+        }
+    }
 }
 
 void PanelGrid::setCaption(int row, int column, const QString& text) {
@@ -125,6 +196,13 @@ void PanelGrid::setCaption(int row, int column, const QString& text) {
         setItem(row, column, it);
     }
     it->setText(text);
+    if (keyName_) setCellName(row, column, keyName_(row, column, text));
+}
+
+void PanelGrid::nameKeys(std::function<QString(int, int, const QString&)> name) {
+    keyName_ = std::move(name);
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c) setCellName(r, c, keyName_(r, c, caption(r, c)));
 }
 
 QString PanelGrid::caption(int row, int column) const {
@@ -158,6 +236,24 @@ PanelLabel::PanelLabel(FrontPanel& panel, PanelControl control, QWidget* parent)
     connect(&panel, &FrontPanel::staleChanged, this, [this] { applyLook(panel_.look(control_)); });
 }
 
+void PanelLabel::setCaption(const QString& caption) { a11y::makeReading(this, caption); }
+
+void PanelLabel::makeSwitch(const QString& caption, std::function<bool()> on) {
+    setFocusPolicy(Qt::TabFocus);
+    a11y::makePressable(this, [this] { emit doubleClicked(); }, std::move(on));
+    a11y::makeReading(this, caption);
+}
+
+void PanelLabel::keyPressEvent(QKeyEvent* e) {
+    const int k = e->key();
+    if (focusPolicy() != Qt::NoFocus && (k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter)) {
+        e->accept();
+        emit doubleClicked();
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
 void PanelLabel::applyLook(LabelLook look) {
     // Normal: lit digits on the display glass; inverted: the colours
     // exchanged; greyed: disabled and drawn in the window's background.
@@ -166,17 +262,19 @@ void PanelLabel::applyLook(LabelLook look) {
     QString sheet;
     switch (look) {
     case LabelLook::Normal:
-        sheet = stale ? "color: #5a6168; background: #0a120e; border: 1px solid #11181a; border-radius: 3px;"
-                      : "color: #ffb347; background: #0a120e; border: 1px solid #11181a; border-radius: 3px;";
+        sheet = stale ? "QLabel { color: #5a6168; background: #0a120e; border: 1px solid #11181a; border-radius: 3px; }"
+                      : "QLabel { color: #ffb347; background: #0a120e; border: 1px solid #11181a; border-radius: 3px; }";
         break;
     case LabelLook::Inverted:
-        sheet = stale ? "color: #0a120e; background: #5a6168; border: 1px solid #11181a; border-radius: 3px;"
-                      : "color: #0a120e; background: #ffb347; border: 1px solid #11181a; border-radius: 3px;";
+        sheet = stale ? "QLabel { color: #0a120e; background: #5a6168; border: 1px solid #11181a; border-radius: 3px; }"
+                      : "QLabel { color: #0a120e; background: #ffb347; border: 1px solid #11181a; border-radius: 3px; }";
         break;
     case LabelLook::Greyed:
-        sheet = "color: #23272c; background: #23272c; border: 1px solid #23272c; border-radius: 3px;";
+        sheet = "QLabel { color: #23272c; background: #23272c; border: 1px solid #23272c; border-radius: 3px; }";
         break;
     }
+    // A label that takes the keyboard shows where it is.
+    sheet += QStringLiteral("QLabel:focus { border: 2px solid #ffffff; }");
     setStyleSheet(sheet);
     setEnabled(look != LabelLook::Greyed);
 }
@@ -236,6 +334,28 @@ ClickArea::ClickArea(const QString& name, const QString& tip, QWidget* parent) :
     setToolTip(tip);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    a11y::makePressable(this, [this] { emit clicked(); });
+}
+
+void ClickArea::keyPressEvent(QKeyEvent* e) {
+    const int k = e->key();
+    if (k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter) {
+        e->accept();
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void ClickArea::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void ClickArea::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void ClickArea::mousePressEvent(QMouseEvent* e) {
@@ -262,10 +382,16 @@ void ClickArea::leaveEvent(QEvent*) {
 }
 
 void ClickArea::paintEvent(QPaintEvent*) {
-    if (!hover_ && !pressed_) return;
-    // A soft glow over the key under the pointer.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (hasFocus()) {
+        // The keyboard's key: a bright ring, plain beside the pointer's glow.
+        p.setPen(QPen(QColor(0xff, 0xff, 0xff), 2.5, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 8, 8);
+    }
+    if (!hover_ && !pressed_) return;
+    // A soft glow over the key under the pointer.
     QColor c = panelstyle::Glow;
     c.setAlpha(pressed_ ? 70 : 22);
     p.setPen(QPen(panelstyle::Glow, 1.5));

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QWidget>
+#include <functional>
 
 class QToolButton;
 
@@ -24,8 +25,12 @@ inline const QColor KeyText{0xe6, 0xe9, 0xec};
 QString windowSheet();
 }  // namespace panelstyle
 
-// A grid of keys: fixed cell size, no headers, no scrolling; a click on a
-// cell is a pick.
+// A grid of keys: fixed cell size, no headers shown, no scrolling; a
+// click on a cell is a pick. From the keyboard: Tab reaches the grid (a
+// click does not take the focus from a frequency box), the arrows move
+// between the keys (over blank slots), Enter or Space picks. A screen
+// reader finds a table whose cells say their choice (setCellName) under
+// the column names (setColumnNames).
 class PanelGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -33,20 +38,42 @@ public:
               QWidget* parent = nullptr);
     void setCaption(int row, int column, const QString& text);
     QString caption(int row, int column) const;
+    // What a screen reader says for a key ("Filter 2, 2.4 kHz"); a blank
+    // slot has no name.
+    void setCellName(int row, int column, const QString& name);
+    QString cellName(int row, int column) const;
+    // Names every key from its caption, now and whenever a caption changes.
+    void nameKeys(std::function<QString(int row, int column, const QString& caption)> name);
+    void setColumnNames(const QStringList& names);
     // The centre of a cell in viewport coordinates (for clicks).
     QPoint cellCentre(int row, int column) const;
 
 signals:
     void picked(int row, int column);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    bool blank(int row, int column) const;
+    std::function<QString(int, int, const QString&)> keyName_;
 };
 
 // A display label bound to one control of the front panel: it shows the
-// panel's text and look and follows its changes.
+// panel's text and look and follows its changes. A screen reader reads it
+// as its caption and text ("Filter, 2.4k").
 class PanelLabel : public QLabel {
     Q_OBJECT
 public:
     PanelLabel(FrontPanel& panel, PanelControl control, QWidget* parent = nullptr);
     void applyLook(LabelLook look);
+    // The caption a screen reader says before the text.
+    void setCaption(const QString& caption);
+    // A label that switches something on a double-click: Tab reaches it,
+    // Space or Enter switches too, and a screen reader finds a toggle
+    // whose state on() gives.
+    void makeSwitch(const QString& caption, std::function<bool()> on);
 
 signals:
     void doubleClicked();
@@ -54,6 +81,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* e) override;  // a label is a control, not background
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     FrontPanel& panel_;
@@ -89,7 +117,9 @@ private:
     QString receiverText_;
 };
 
-// A transparent click area laid over a drawn picture.
+// A transparent click area laid over a drawn picture: a key for the
+// keyboard too (Tab, then Space or Enter) and a button for a screen reader,
+// named by its accessible name.
 class ClickArea : public QWidget {
     Q_OBJECT
 public:
@@ -103,6 +133,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

@@ -9,10 +9,12 @@
 #include "app/net_control.h"
 #include "app/web_control.h"
 #include "app/web_widgets.h"
+#include "app/panel_speech.h"
 #include "app/panel_widgets.h"
 #include "app/setup_dialog.h"
 #include "app/smeter_view.h"
 #include "app/window_registry.h"
+#include "widgets/accessibility.h"
 #include "widgets/screen_fit.h"
 #include "widgets/spin_arrows.h"
 #include "common/ui_guards.h"
@@ -65,6 +67,15 @@ QLabel* caption(const QString& text, int width = 0) {
 
 constexpr int KeyH = 26;
 
+// A grid's names for a screen reader: the grid, its columns, its keys.
+void speak(PanelGrid* grid, panelspeech::Grid kind) {
+    grid->setAccessibleName(panelspeech::gridName(kind));
+    grid->setColumnNames(panelspeech::columnNames(kind));
+    grid->nameKeys([kind](int row, int column, const QString& caption) {
+        return panelspeech::keyName(kind, row, column, caption);
+    });
+}
+
 }  // namespace
 
 RxCtrlWindow::RxCtrlWindow(AppShell& shell, QWidget* parent)
@@ -95,11 +106,13 @@ RxCtrlWindow::RxCtrlWindow(AppShell& shell, QWidget* parent)
     buildMenus();
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("lbl_status"));
+    a11y::makeNotice(status_, a11y::Notice::Alert);
     statusBar()->addWidget(status_, 1);
     // Network control: whether other programs reach the receiver through
     // this one, and how many are connected.
     net_ = new QLabel;
     net_->setObjectName(QStringLiteral("lbl_net"));
+    a11y::makeNotice(net_, a11y::Notice::Status);
     net_->setContentsMargins(0, 0, 8, 0);
     statusBar()->addPermanentWidget(net_);
     if (shell_.net) connect(shell_.net, &NetControl::changed, this, &RxCtrlWindow::showNetControl);
@@ -151,6 +164,8 @@ QWidget* RxCtrlWindow::buildFrequencyFrame() {
     freqB_->setFixedSize(250, 34);
     freqA_->showReceiverText(ctx_.panel.text(PanelControl::FreqA));
     freqB_->showReceiverText(ctx_.panel.text(PanelControl::FreqB));
+    freqA_->setAccessibleName(QStringLiteral("VFO A frequency, kHz"));
+    freqB_->setAccessibleName(QStringLiteral("VFO B frequency, kHz"));
     QFont bold = freqA_->font();
     bold.setBold(true);
     freqA_->setFont(bold);
@@ -159,8 +174,7 @@ QWidget* RxCtrlWindow::buildFrequencyFrame() {
     boxes->addWidget(caption(QStringLiteral("VFO B  kHz")), 2, 0, Qt::AlignLeft);
     boxes->addWidget(freqB_, 3, 0);
     spnSwap_ = new SpinArrows(QStringLiteral("spn_swap"), nullptr, SpinArrows::Look::Panel);
-    spnSwap_->upButton()->setToolTip(QStringLiteral("Copy A=>B"));
-    spnSwap_->downButton()->setToolTip(QStringLiteral("Swap A and B"));
+    spnSwap_->describe(QStringLiteral("Copy A=>B"), QStringLiteral("Swap A and B"));
     boxes->addWidget(spnSwap_, 1, 1, 3, 1, Qt::AlignVCenter);
     boxes->addWidget(caption(QStringLiteral("A=>B\nA<>B")), 1, 2, 3, 1, Qt::AlignVCenter);
     row->addLayout(boxes);
@@ -178,6 +192,7 @@ QWidget* RxCtrlWindow::buildFrequencyFrame() {
         *slot = new QLabel(QStringLiteral("--"));
         (*slot)->setObjectName(utc ? QStringLiteral("lbl_clockUTC") : QStringLiteral("lbl_clockLT"));
         (*slot)->setFixedWidth(190);
+        a11y::makeReading(*slot, utc ? QStringLiteral("UTC") : QStringLiteral("Local time"));
         (*slot)->setStyleSheet(QStringLiteral("color: #ffb347; background: #0a120e; font-family: monospace;"
                                               "font-size: 15px; border: 1px solid #11181a; border-radius: 3px;"
                                               "padding: 3px 8px;"));
@@ -191,6 +206,7 @@ QWidget* RxCtrlWindow::buildFrequencyFrame() {
     steps->setSpacing(2);
     steps->addWidget(caption(QStringLiteral("TUNING STEP  kHz")));
     grdCS_ = new PanelGrid(QStringLiteral("grd_CS"), 4, 4, 56, KeyH);
+    speak(grdCS_, panelspeech::Grid::Step);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) grdCS_->setCaption(r, c, QString::fromLatin1(tables::StepCaption(r, c)));
     steps->addWidget(grdCS_);
@@ -198,8 +214,7 @@ QWidget* RxCtrlWindow::buildFrequencyFrame() {
     auto* spin = new QVBoxLayout;
     spin->addWidget(caption(QStringLiteral("TUNE")));
     spnFreq_ = new SpinArrows(QStringLiteral("spn_freq"), nullptr, SpinArrows::Look::Panel);
-    spnFreq_->upButton()->setToolTip(QStringLiteral("Tune up by the step"));
-    spnFreq_->downButton()->setToolTip(QStringLiteral("Tune down by the step"));
+    spnFreq_->describe(QStringLiteral("Tune up by the step"), QStringLiteral("Tune down by the step"));
     spin->addWidget(spnFreq_, 0, Qt::AlignHCenter);
     spin->addStretch(1);
     row->addLayout(spin);
@@ -224,8 +239,10 @@ QWidget* RxCtrlWindow::buildRfFrame() {
     col->addWidget(caption(QStringLiteral("RF GAIN")));
     auto* label = new PanelLabel(ctx_.panel, PanelControl::HF);
     label->setFixedWidth(60);
+    label->setCaption(QStringLiteral("RF gain"));
     col->addWidget(label, 0, Qt::AlignHCenter);
     grdHF_ = new PanelGrid(QStringLiteral("grd_HF"), 7, 1, 60, KeyH);
+    speak(grdHF_, panelspeech::Grid::RfGain);
     for (int r = 0; r < 6; ++r) grdHF_->setCaption(r, 0, QString::fromLatin1(tables::RfGainTexts[r]));
     col->addWidget(grdHF_, 0, Qt::AlignHCenter);
     col->addStretch(1);
@@ -248,22 +265,26 @@ QWidget* RxCtrlWindow::buildIfFrame() {
     captions->setSpacing(0);
     labels->setSpacing(0);
     const char* names[] = {"FILTER", "AGC", "IF GAIN", "SQUELCH", "PASSBAND", "BFO"};
+    const char* spoken[] = {"Filter", "AGC", "IF gain", "Squelch", "Passband shift", "BFO"};
     for (int i = 0; i < 6; ++i) {
         const int width = i < 4 ? W : 2 * W;
         captions->addWidget(caption(QString::fromLatin1(names[i]), width));
         auto* label = new PanelLabel(ctx_.panel, mfLabel(i));
         label->setFixedWidth(width - 4);
+        label->setCaption(QString::fromLatin1(spoken[i]));
         labels->addSpacing(2);
         labels->addWidget(label);
         labels->addSpacing(2);
         if (i == 3) {
             label->setToolTip(QStringLiteral("Double-click: squelch switch on or off"));
+            label->makeSwitch(QStringLiteral("Squelch switch"), [this] { return squelchSwitch_; });
             connect(label, &PanelLabel::doubleClicked, this, &RxCtrlWindow::squelchDoubleClicked);
         }
     }
     col->addLayout(captions);
     col->addLayout(labels);
     grdMF_ = new PanelGrid(QStringLiteral("grd_MF"), 6, 8, W, KeyH);
+    speak(grdMF_, panelspeech::Grid::If);
     fillFilterColumn();
     for (int r = 0; r < 6; ++r) {
         grdMF_->setCaption(r, 1, ctx_.rx.IfTable().at(r, 1));
@@ -291,12 +312,15 @@ QWidget* RxCtrlWindow::buildModeFrame() {
     labels->setSpacing(4);
     auto* md = new PanelLabel(ctx_.panel, PanelControl::Md);
     md->setFixedWidth(56);
+    md->setCaption(QStringLiteral("Mode"));
     auto* abc = new PanelLabel(ctx_.panel, PanelControl::ABC);
     abc->setFixedWidth(56);
+    abc->setCaption(QStringLiteral("Set-up"));
     labels->addWidget(md);
     labels->addWidget(abc);
     col->addLayout(labels);
     grdMd_ = new PanelGrid(QStringLiteral("grd_md"), 6, 2, 60, KeyH);
+    speak(grdMd_, panelspeech::Grid::Mode);
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 2; ++c) grdMd_->setCaption(r, c, QString::fromLatin1(tables::ModeGridCaptions[r][c]));
     col->addWidget(grdMd_);
@@ -319,10 +343,12 @@ QWidget* RxCtrlWindow::buildAfFrame() {
     captions->setSpacing(0);
     labels->setSpacing(0);
     const char* names[] = {"BASS", "VOLUME", "TREBLE"};
+    const char* spoken[] = {"Bass", "Volume", "Treble"};
     for (int i = 0; i < 3; ++i) {
         captions->addWidget(caption(QString::fromLatin1(names[i]), W));
         auto* label = new PanelLabel(ctx_.panel, lfLabel(i));
         label->setFixedWidth(W - 4);
+        label->setCaption(QString::fromLatin1(spoken[i]));
         labels->addSpacing(2);
         labels->addWidget(label);
         labels->addSpacing(2);
@@ -330,6 +356,7 @@ QWidget* RxCtrlWindow::buildAfFrame() {
     col->addLayout(captions);
     col->addLayout(labels);
     grdLF_ = new PanelGrid(QStringLiteral("grd_LF"), 6, 3, W, KeyH);
+    speak(grdLF_, panelspeech::Grid::Af);
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 3; ++c) grdLF_->setCaption(r, c, QString::fromLatin1(tables::AfTable[r][c]));
     col->addWidget(grdLF_);
@@ -424,6 +451,8 @@ void RxCtrlWindow::buildMenus() {
 
     QAction* logo = bar->addAction(QString(53, u' '));
     logo->setObjectName(QStringLiteral("mnu_Logo"));
+    logo->setToolTip(QStringLiteral("The Lumivale logo"));
+    a11y::nameMenuEntry(logo, bar, QStringLiteral("Logo"));
     connect(logo, &QAction::triggered, this, [] { LogoWindow::showLogo(); });
     QAction* about = bar->addAction(QStringLiteral("?"));
     about->setObjectName(QStringLiteral("mnu_Info"));
@@ -446,7 +475,10 @@ void RxCtrlWindow::setBusy(bool busy) {
     }
 }
 
-void RxCtrlWindow::showSilence(const QString& message) { status_->setText(message); }
+void RxCtrlWindow::showSilence(const QString& message) {
+    status_->setText(message);
+    a11y::announce(status_);
+}
 
 void RxCtrlWindow::applyMeterSetting() {
     meter_.setOn(ctx_.settings.SMeter);

@@ -6,6 +6,7 @@
 #include "app/panel_widgets.h"
 #include "app/setup_dialog.h"
 #include "common/ui_guards.h"
+#include "widgets/accessibility.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -27,24 +28,36 @@ Welcome2Window::Welcome2Window(AppShell& shell, QWidget* parent)
 
     auto* receiver = new ClickArea(QStringLiteral("img_ar7030"), QStringLiteral("Switch the receiver on or off"), this);
     receiver->setGeometry(ReceiverRect.toRect());
+    // The drawn receiver is its power switch: a toggle for a screen reader.
+    receiver->setAccessibleName(QStringLiteral("Receiver power"));
+    a11y::makePressable(receiver, [receiver] { emit receiver->clicked(); }, [this] { return switchedOn_; });
     connect(receiver, &ClickArea::clicked, this, &Welcome2Window::toggleReceiver);
 
     const struct {
         const char* name;
+        const char* spoken;
         const char* tip;
         void (Welcome2Window::*slot)();
     } keys[] = {
-        {"img_go", "Open the receiver's control panel", &Welcome2Window::go},
-        {"img_setup", "Serial port, position, time zone and options", &Welcome2Window::setup},
-        {"img_about", "About the program and the receiver", nullptr},
-        {"img_exit", "End the program", &Welcome2Window::exitProgram},
+        {"img_go", "GO", "Open the receiver's control panel", &Welcome2Window::go},
+        {"img_setup", "SET UP", "Serial port, position, time zone and options", &Welcome2Window::setup},
+        {"img_about", "ABOUT", "About the program and the receiver", nullptr},
+        {"img_exit", "EXIT", "End the program", &Welcome2Window::exitProgram},
     };
+    QWidget* previous = receiver;
     for (int i = 0; i < 4; ++i) {
         auto* area = new ClickArea(QString::fromLatin1(keys[i].name), QString::fromLatin1(keys[i].tip), this);
+        area->setAccessibleName(QString::fromLatin1(keys[i].spoken));
         area->setGeometry(keyRect(i).adjusted(-2, -2, 2, 2).toRect());
+        // Tab goes from the receiver along the keys, left to right.
+        setTabOrder(previous, area);
+        previous = area;
+        if (i == 0) go_ = area;
         if (keys[i].slot) connect(area, &ClickArea::clicked, this, keys[i].slot);
         else connect(area, &ClickArea::clicked, this, [] { AboutWindow::showAbout(); });
     }
+
+    go_->setFocus(Qt::OtherFocusReason);
 
     // Lit in the receiver's display while it is switched on from here.
     lblAr7030_ = new QLabel(QStringLiteral("AR7030"), this);
@@ -65,6 +78,7 @@ Welcome2Window::Welcome2Window(AppShell& shell, QWidget* parent)
     status_->setAlignment(Qt::AlignCenter);
     status_->setStyleSheet(QStringLiteral("color: #ffb347; background: transparent;"));
     status_->setGeometry(20, 436, PictureSize.width() - 40, 24);
+    a11y::makeNotice(status_, a11y::Notice::Alert);
 
     connect(&shell_.ctx.link, &ReceiverLink::receiverSilent, this, &Welcome2Window::showStatus);
     centreOnScreen(this);
@@ -140,6 +154,7 @@ void Welcome2Window::closeEvent(QCloseEvent* e) {
 
 void Welcome2Window::showStatus(const QString& text) {
     status_->setText(text);
+    a11y::announce(status_);
     update();
 }
 

@@ -34,4 +34,5 @@ private:
     bool leaving_ = false;
     QLabel* lblAr7030_;
     QLabel* status_;
+    QWidget* go_ = nullptr;  // has the keyboard first: Enter opens the panel
 };

@@ -1,5 +1,7 @@
 #include "widgets/busy_notice.h"
 
+#include "widgets/accessibility.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -22,6 +24,7 @@ void showBusyNotice(QWidget* window, const QString& text) {
         timer->setObjectName(QStringLiteral("busyTimer"));
         timer->setSingleShot(true);
         QObject::connect(timer, &QTimer::timeout, label, &QLabel::hide);
+        a11y::makeNotice(label, a11y::Notice::Alert);
     }
     label->setText(text);
     const int h = label->heightForWidth(window->width()) > 0 ? label->heightForWidth(window->width())
@@ -30,6 +33,7 @@ void showBusyNotice(QWidget* window, const QString& text) {
     label->show();
     label->raise();
     label->findChild<QTimer*>(QStringLiteral("busyTimer"))->start(ShownMs);
+    a11y::announce(label);
 }
 
 std::function<void(const QString&)> busyNoticeIn(QWidget* window) {
@@ -40,8 +44,11 @@ std::function<void(const QString&)> busyNoticeIn(QWidget* window) {
 }
 
 std::function<void(const QString&)> noticeInLabel(QLabel* label) {
+    if (label) a11y::makeNotice(label, a11y::Notice::Alert);
     QPointer<QLabel> l(label);
     return [l](const QString& text) {
-        if (l) l->setText(text);
+        if (!l) return;
+        l->setText(text);
+        a11y::announce(l);
     };
 }

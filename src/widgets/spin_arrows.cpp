@@ -15,7 +15,8 @@ SpinArrows::SpinArrows(const QString& name, QWidget* parent, Look look) : QWidge
         b->setArrowType(type);
         if (panel) {
             b->setFixedSize(26, 22);
-            b->setFocusPolicy(Qt::NoFocus);
+            // Tab only: a click leaves the focus in the frequency box.
+            b->setFocusPolicy(Qt::TabFocus);
             box->addWidget(b);
         } else {
             b->setAutoRepeat(true);
@@ -26,6 +27,7 @@ SpinArrows::SpinArrows(const QString& name, QWidget* parent, Look look) : QWidge
     };
     up_ = arrow(Qt::UpArrow, "up");
     down_ = arrow(Qt::DownArrow, "down");
+    describe(QStringLiteral("Up"), QStringLiteral("Down"));
     connect(up_, &QToolButton::clicked, this, [this] {
         emit up();
         emit pressed(true);
@@ -34,4 +36,11 @@ SpinArrows::SpinArrows(const QString& name, QWidget* parent, Look look) : QWidge
         emit down();
         emit pressed(false);
     });
+}
+
+void SpinArrows::describe(const QString& up, const QString& down) {
+    up_->setToolTip(up);
+    up_->setAccessibleName(up);
+    down_->setToolTip(down);
+    down_->setAccessibleName(down);
 }

@@ -13,12 +13,15 @@ public:
     enum class Look {
         // Small arrows in an edit panel; holding an arrow repeats it.
         Compact,
-        // The main window's larger keys; one step per click.
+        // The main window's larger keys; one step per click. Tab reaches
+        // them (Space presses).
         Panel,
     };
     explicit SpinArrows(const QString& name, QWidget* parent = nullptr, Look look = Look::Compact);
     QToolButton* upButton() const { return up_; }
     QToolButton* downButton() const { return down_; }
+    // What each arrow does, for its tool tip and for a screen reader.
+    void describe(const QString& up, const QString& down);
 
 signals:
     void up();

@@ -1,5 +1,6 @@
 // The application core: clock texts and the setup dialog's field checks.
 #include "app/clock_texts.h"
+#include "app/panel_speech.h"
 #include "app/setup_checks.h"
 #include "context/data_folder.h"
 #include "support/qstring_print.h"
@@ -72,4 +73,36 @@ TEST(SetupChecks, FieldTable) {
     EXPECT_EQ(setupFieldRule(SetupField::DimBdx).defaultText, "2");
     EXPECT_EQ(setupFieldRule(SetupField::DimIlg).defaultText, "15");
     EXPECT_EQ(setupFieldRule(SetupField::LtUtc).message, "Range is between\n+13 and -13 h");
+}
+
+TEST(PanelSpeech, EachKeySaysItsChoiceInWordsAndBlankSlotsSayNothing) {
+    using panelspeech::Grid;
+    struct Case {
+        Grid grid;
+        int row, column;
+        const char* caption;
+        const char* spoken;
+    } cases[] = {
+        {Grid::If, 1, 0, "2.4k", "Filter 2, 2.4 kHz"},
+        {Grid::If, 0, 1, "Fst", "AGC, fast"},
+        {Grid::If, 2, 1, "Slw", "AGC, slow"},
+        {Grid::If, 4, 1, "", ""},  // a blank slot
+        {Grid::If, 0, 2, "99", "IF gain, 99"},
+        {Grid::If, 5, 3, "0", "Squelch, 0"},
+        {Grid::If, 3, 4, "+.5", "Passband shift, +0.5 kHz"},
+        {Grid::If, 0, 5, "- 4", "Passband shift, -4 kHz"},
+        {Grid::If, 5, 7, "-.1", "BFO, -0.1 kHz"},
+        {Grid::Step, 3, 0, "12.5", "Step 12.5 kHz"},
+        {Grid::RfGain, 2, 0, " -10", "RF gain, -10 dB"},
+        {Grid::Mode, 0, 1, " SYN", "Mode, SYN"},
+        {Grid::Mode, 4, 1, "Set B", "Recall set-up B"},
+        {Grid::Af, 0, 1, " 99", "Volume, 99"},
+        {Grid::Af, 4, 2, " -4", "Treble, -4"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(panelspeech::keyName(c.grid, c.row, c.column, QString::fromLatin1(c.caption)), c.spoken)
+            << c.caption;
+    EXPECT_EQ(panelspeech::columnNames(Grid::If).size(), 8);
+    EXPECT_EQ(panelspeech::columnNames(Grid::Step).size(), 4);
+    EXPECT_EQ(panelspeech::columnNames(Grid::Af).at(2), "Treble");
 }
