@@ -9,6 +9,13 @@ QVariant LogGridModel::data(const QModelIndex& index, int role) const {
     return cellText(index.row(), index.column());
 }
 
+QVariant LogGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == 0) return QStringLiteral("Record number");
+    const int field = fieldAt(section);
+    return field >= 0 ? QString::fromLatin1(fieldInfo(field).editorLabel) : QStringLiteral("Blank");
+}
+
 QString LogGridModel::cellText(int row, int column) const {
     if (row < 1 || row > rows_.size()) return QString();
     const QStringList& r = rows_[row - 1];

@@ -55,6 +55,7 @@ LogWindow::LogWindow(AppContext& ctx, QWidget* parent)
     model_ = new LogGridModel(this);
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grd_log"));
+    grid_->setAccessibleName(QStringLiteral("Log book"));
     grid_->setModel(model_);
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();

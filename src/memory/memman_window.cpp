@@ -106,6 +106,7 @@ void MemManWindow::build() {
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("lst_mem"));
+    list_->setAccessibleName(QStringLiteral("Memory channels"));
     list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     list_->setMinimumSize(460, 300);
     top->addWidget(list_);

@@ -122,6 +122,7 @@ PropagatWindow::PropagatWindow(AppContext& ctx, QWidget* mainWindow)
     makeLabel(this, QStringLiteral("lbl_stationcap"), QRect(180, bottom, 54, 22), QStringLiteral("Station:"));
     txtStation_ = new QLineEdit(this);
     txtStation_->setObjectName(QStringLiteral("txt_station"));
+    txtStation_->setAccessibleName(QStringLiteral("Station"));
     txtStation_->setGeometry(236, bottom, 180, 22);
     makeLabel(this, QStringLiteral("lbl_startcap"), QRect(428, bottom, 40, 22), QStringLiteral("Start:"));
     lblDate_ = makeLabel(this, QStringLiteral("lbl_date"), QRect(470, bottom, 180, 22));

@@ -68,10 +68,15 @@ EibiWindow::EibiWindow(AppContext& ctx, QWidget* parent)
     kHzHigh_ = box(this, "txt_KHzHigh", 8, 6);
     find_ = named(new QLineEdit(this), "txt_Find");
     find_->setPlaceholderText(QStringLiteral("station, language or target"));
+    atTime_->setAccessibleName(QStringLiteral("On the air at, hhmm UTC"));
+    kHzLow_->setAccessibleName(QStringLiteral("From kHz"));
+    kHzHigh_->setAccessibleName(QStringLiteral("To kHz"));
+    find_->setAccessibleName(QStringLiteral("Find station, language or target"));
 
     model_ = new EibiGridModel(this);
     grid_ = named(new QTableView(this), "grd_eibi");
     grid_->setModel(model_);
+    grid_->setAccessibleName(QStringLiteral("Schedule"));
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -20,6 +20,10 @@ StationListLook bdxcLook() {
     // hidden code, three empty columns.
     constexpr int H = StationListLook::Hidden;
     l.chars = {16, 17, 9, 5, 5, 5, 5, 5, 5, 5, H, 1, 1, 1};
+    l.columnNames = {QStringLiteral("First field"), QStringLiteral("Second field"), QStringLiteral("Time UTC")};
+    for (int i = 1; i <= 7; ++i) l.columnNames << QStringLiteral("Frequency %1, kHz").arg(i);
+    l.columnNames << QStringLiteral("Settings code") << QStringLiteral("Blank") << QStringLiteral("Blank")
+                  << QStringLiteral("Blank");
     return l;
 }
 }  // namespace

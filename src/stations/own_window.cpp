@@ -20,6 +20,10 @@ StationListLook ownLook() {
     // hidden eighth, an empty column, the settings code.
     constexpr int H = StationListLook::Hidden;
     l.chars = {19, 3, 3, 9, 5, 5, 5, 5, 5, 5, 5, H, 1, 4};
+    l.columnNames = {QStringLiteral("First field"), QStringLiteral("Second field"), QStringLiteral("Third field"),
+                     QStringLiteral("Fourth field")};
+    for (int i = 1; i <= 8; ++i) l.columnNames << QStringLiteral("Frequency %1, kHz").arg(i);
+    l.columnNames << QStringLiteral("Blank") << QStringLiteral("Settings code");
     return l;
 }
 }  // namespace

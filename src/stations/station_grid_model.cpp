@@ -56,3 +56,9 @@ QString StationGridModel::cellText(int row, int column) const {
     if (end < 0) end = text.size();
     return text.mid(start, end - start);
 }
+
+QVariant StationGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnNames_.size())
+        return columnNames_[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

@@ -18,6 +18,10 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The column names (not shown: the grid has no headings; a screen
+    // reader reads them).
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    void setColumnNames(const QStringList& names) { columnNames_ = names; }
 
     // Empties the grid down to its first row and adds the rows below it.
     void setRows(const QStringList& rows);
@@ -33,5 +37,6 @@ public:
 
 private:
     QStringList rows_;  // without the empty first row
+    QStringList columnNames_;
     std::array<int, Columns> longest_{};
 };

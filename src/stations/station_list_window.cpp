@@ -27,6 +27,8 @@ StationListWindow::StationListWindow(AppContext& ctx, const StationListLook& loo
     grid_ = new QTableView(this);
     grid_->setObjectName(look_.gridName);
     grid_->setModel(model_);
+    grid_->setAccessibleName(QStringLiteral("Stations"));
+    model_->setColumnNames(look_.columnNames);
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);

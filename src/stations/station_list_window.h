@@ -38,6 +38,9 @@ struct StationListLook {
     // (a frequency with decimals). Hidden hides the column.
     static constexpr int Hidden = -1;
     std::array<int, 14> chars{};
+    // What each column holds, for a screen reader (the grid shows no
+    // headings).
+    QStringList columnNames;
 };
 
 class StationListWindow : public QWidget {

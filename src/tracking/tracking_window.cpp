@@ -103,6 +103,11 @@ TrackingWindow::TrackingWindow(AppContext& ctx, QWidget* parent)
     big.setBold(true);
     arf_->setFont(big);
     spin_ = new TrackingSpin(this);
+    // The captions beside the boxes name them for a screen reader.
+    crLabel_->setBuddy(cr_);
+    fsLabel_->setBuddy(fs_);
+    arfLabel_->setBuddy(arf_);
+    spin_->setAccessibleName(QStringLiteral("Tune by the step"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(load_);
@@ -121,6 +126,7 @@ TrackingWindow::TrackingWindow(AppContext& ctx, QWidget* parent)
         show_[p] = new QPushButton(this);
         show_[p]->setObjectName(QStringLiteral("cmd_show%1").arg(p));
         show_[p]->setFixedSize(16, 16);
+        show_[p]->setAccessibleName(QStringLiteral("Page %1").arg(p + 1));
         show_[p]->setEnabled(false);
         top->addWidget(show_[p]);
         connect(show_[p], &QPushButton::clicked, this, [this, p] { showPage(p); });
