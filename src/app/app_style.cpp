@@ -1,5 +1,6 @@
 #include "app/app_style.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -40,6 +41,15 @@ public:
             return;
         }
         QProxyStyle::drawPrimitive(pe, opt, p, w);
+    }
+
+    using QProxyStyle::polish;
+    void polish(QWidget* w) override {
+        QProxyStyle::polish(w);
+        // Tab always leaves a grid or list for the next control (the
+        // arrows move inside it): a grid that kept Tab for its cells would
+        // trap the keyboard in a window.
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) view->setTabKeyNavigation(false);
     }
 
     int styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w,

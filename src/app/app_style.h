@@ -18,7 +18,8 @@ struct IndicatorColors {
 IndicatorColors indicatorColors(const QPalette& palette, bool enabled);
 
 // Fusion with light rings and boxes and bright marks for radio buttons and
-// check boxes (also in menus and item views).
+// check boxes (also in menus and item views), a focus ring plain to see on
+// the dark panel, Alt to the menu bar, and Tab out of every grid.
 QStyle* createAppStyle();
 
 // The dark panel colours.

@@ -56,6 +56,9 @@ LogEditorDialog::LogEditorDialog(AppContext& ctx, QWidget* parent)
     top->addLayout(buttons);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+    // The keyboard starts in the first field (the date).
+    boxes_[0]->setFocus(Qt::OtherFocusReason);
+
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(getCurrent_, &QPushButton::clicked, this, &LogEditorDialog::GetCurrentSetting);
