@@ -1,5 +1,6 @@
 #include "propagation/propagat_window.h"
 
+#include "widgets/accessibility.h"
 #include "widgets/busy_notice.h"
 
 #include "context/context.h"
@@ -80,6 +81,8 @@ PropagatWindow::PropagatWindow(AppContext& ctx, QWidget* mainWindow)
 
     canvas_ = new SpectrumCanvas(QSize(WindowWidth, WindowHeight), toColour(DarkBlue), this);
     canvas_->setObjectName(QStringLiteral("Propagat_canvas"));
+    // The drawing, for a screen reader: the level read last.
+    a11y::makeReading(canvas_, QStringLiteral("Signal level"), [this] { return levelReading_; });
     QFont small = canvas_->font();
     small.setPointSize(8);
     canvas_->setFont(small);
@@ -227,6 +230,7 @@ void PropagatWindow::monitorRun() {
         float level = 0;
         gate.step([&] { level = ctx_.rx.ReadSignalLevel(); });
         samples_.add(ctx_.clock.now(), level);
+        levelReading_ = QString::number(level, 'f', 0);
         return level;
     };
     hooks.serveEvents = [] { QCoreApplication::processEvents(); };

@@ -89,6 +89,7 @@ private:
     std::array<QLabel*, 4> legends_{};
     QLabel* lblSavez_ = nullptr;
     QLabel* lblFreq_ = nullptr;
+    QString levelReading_;  // the signal level read last, for a screen reader
     QLabel* lblDate_ = nullptr;
     QLineEdit* txtStation_ = nullptr;
     QLabel* notice_ = nullptr;  // lbl_notice

@@ -1,5 +1,6 @@
 #include "spectrum/spectrum_window.h"
 
+#include "widgets/accessibility.h"
 #include "widgets/busy_notice.h"
 
 #include "context/context.h"
@@ -64,6 +65,8 @@ SpectrumWindow::SpectrumWindow(AppContext& ctx, QWidget* mainWindow)
     canvas_ = new SpectrumCanvas(QSize(Width, Height), backgroundColour(), this);
     canvas_->move(0, 0);
     connect(canvas_, &SpectrumCanvas::pressed, this, &SpectrumWindow::mousePressed);
+    // The drawing, for a screen reader: the point measured last.
+    a11y::makeReading(canvas_, QStringLiteral("Spectrum"), [this] { return pointReading_; });
     connect(canvas_, &SpectrumCanvas::moved, this, &SpectrumWindow::mouseMoved);
 
     QPalette pal = palette();
@@ -239,6 +242,8 @@ void SpectrumWindow::sweepRun() {
                      },
                      [this, fg](double f, float level) {
                          if (!drawing()) return;
+                         pointReading_ = numtext::plain(f) + QStringLiteral(" kHz, level ") +
+                                         QString::number(level, 'f', 0);
                          const double x = plotX(s_, f);
                          canvas_->line(x, PlotBase, x, plotY(level), fg);
                      }};

@@ -103,6 +103,7 @@ private:
     spectrum::SweepState& s_;
     QPointer<QWidget> mainWindow_;
     SpectrumCanvas* canvas_ = nullptr;
+    QString pointReading_;  // "9410 kHz, level 42": the point measured last
     std::array<QPushButton*, spectrum::ButtonCount> buttons_{};
     QPushButton* export_ = nullptr;  // follows SaveAs: there is a sweep to export
     std::array<QLabel*, 4> legends_{};
