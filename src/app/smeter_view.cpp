@@ -1,6 +1,7 @@
 #include "app/smeter_view.h"
 
 #include "link/signal_meter.h"
+#include "widgets/accessibility.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,9 @@ SMeterView::SMeterView(SignalMeter& meter, QWidget* parent) : QWidget(parent), m
     text_->setObjectName(QStringLiteral("lbl_smeter"));
     text_->setAccessibleName(QStringLiteral("S-meter reading"));
     text_->setFixedWidth(text_->fontMetrics().horizontalAdvance(QStringLiteral("S9+60")) + 16);
+    // For a screen reader the bar says the reading ("S-meter, S7"), told at
+    // most a few times a second, not the bar's own units at every reading.
+    a11y::makeReading(bar_, QStringLiteral("S-meter"), [this] { return text_->text(); });
     row->addWidget(bar_);
     row->addWidget(text_);
     connect(&meter, &SignalMeter::changed, this, &SMeterView::showReading);

@@ -13,6 +13,9 @@ BodyScrollArea::BodyScrollArea(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("scr_body"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // Not a stop for Tab of its own: the keyboard goes from control to
+    // control, and the area scrolls to show the one that has it.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The window's own background shows through.

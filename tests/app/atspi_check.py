@@ -194,6 +194,20 @@ def find(node, role, name=None, depth=0):
     return None
 
 
+def find_reading(node, prefix, unset, depth=0):
+    """A control whose name starts with prefix and says more than unset."""
+    if node is None or depth > 40:
+        return None
+    name = (node.name or "")
+    if name.startswith(prefix) and name[len(prefix):].strip() not in ("", unset):
+        return node
+    for i in range(node.childCount):
+        hit = find_reading(node.getChildAtIndex(i), prefix, unset, depth + 1)
+        if hit is not None:
+            return hit
+    return None
+
+
 def press(node):
     a = node.queryAction()
     for i in range(a.nActions):
@@ -278,6 +292,8 @@ def main():
         time.sleep(1.0)
         check_new_windows(app, seen)
         close_dialogs(app)
+        # A reading says its value on the bus, and follows it.
+        wait_for("the UTC clock's reading", lambda: find_reading(app, "UTC, ", "--"), 15)
         bar = wait_for("the menu bar", lambda: find(app, pyatspi.ROLE_MENU_BAR))
         entries = []
         menu_entries(bar, entries)
