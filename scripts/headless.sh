@@ -93,6 +93,9 @@ for b in $(od -An -N8 -tu1 /dev/urandom); do password+=${alphabet:b % ${#alphabe
 
 # One viewer session (-once): when it is closed, x11vnc ends, and so does
 # the program.
+# The file is there before x11vnc starts writing it: the loop below may read
+# it before the background start has opened it.
+: >"$work/x11vnc.out"
 setsid x11vnc -display "$DISPLAY" -auth "$XAUTHORITY" -localhost -autoport 5900 -once \
   -passwdfile "rm:$work/vncpass" -o "$work/x11vnc.log" >"$work/x11vnc.out" 2>/dev/null &
 vnc_pid=$!
