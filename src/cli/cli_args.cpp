@@ -10,6 +10,7 @@ commands::CommandTable cliCommandTable() {
     addStationCommands(t);
     addScheduleCommands(t);
     addLogbookCommands(t);
+    addRecordingScheduleCommands(t);
     addSpectrumCommands(t);
     addTrackingCommands(t);
     addMemoryCommands(t);

@@ -20,6 +20,7 @@ void addServeCommands(commands::CommandTable& table);
 void addScheduleCommands(commands::CommandTable& table);
 void addLogbookCommands(commands::CommandTable& table);
 void addRecordingCommands(commands::CommandTable& table);
+void addRecordingScheduleCommands(commands::CommandTable& table);
 
 // The whole table of lumivale-ctl: the receiver commands and the above.
 commands::CommandTable cliCommandTable();

@@ -271,6 +271,12 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err, const 
             }
         } catch (const CommandFailed& e) {
             return fail(e.message);
+        } catch (const UsageError& e) {
+            // A value only the command's files can judge (an entry number
+            // beyond the schedule): a usage error, and nothing was changed.
+            out.flush();
+            flushPrompts();
+            return usageError(e.message);
         } catch (const std::exception& e) {
             return fail(QString::fromLocal8Bit(e.what()));
         }

@@ -94,8 +94,7 @@ bool prepareDataFolder(const QString& folder, const QString& sampleDir, QString*
     return true;
 }
 
-StartupSettings loadAtStartup(const QString& workingFolder, const QString& defaultFolder,
-                              const QString& sampleDir) {
+StartupSettings findSettings(const QString& workingFolder, const QString& defaultFolder) {
     StartupSettings out;
     out.settings = settingsfile::defaults(defaultFolder);
 
@@ -114,8 +113,14 @@ StartupSettings loadAtStartup(const QString& workingFolder, const QString& defau
             out.problem = true;
             out.message = notice;
         }
-        return out;
     }
+    return out;
+}
+
+StartupSettings loadAtStartup(const QString& workingFolder, const QString& defaultFolder,
+                              const QString& sampleDir) {
+    StartupSettings out = findSettings(workingFolder, defaultFolder);
+    if (!out.path.isEmpty()) return out;
 
     out.firstRun = true;
     out.path = QDir(defaultFolder).filePath(settingsfile::FileName);

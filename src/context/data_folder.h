@@ -38,6 +38,11 @@ struct StartupSettings {
 StartupSettings loadAtStartup(const QString& workingFolder, const QString& defaultFolder,
                               const QString& sampleDir);
 
+// The settings as loadAtStartup finds them, without a first run: when no
+// settings file is found the defaults (for defaultFolder) are returned and
+// nothing is made. For the command line, which never creates a data folder.
+StartupSettings findSettings(const QString& workingFolder, const QString& defaultFolder);
+
 // Makes the folder with its sub-folders (one per file kind) and copies the sample files
 // (sub-folders too) that are not there yet. False with *error on failure.
 // copied counts the sample files copied.

@@ -239,18 +239,35 @@ Command* CommandTable::find(const QString& name) {
 }
 
 std::vector<CommandTable::Step> CommandTable::parseLine(const QStringList& words) const {
+    // A command named by one word ("tune") or two ("schedule add").
+    auto commandAt = [&](int at, int* taken) -> const Command* {
+        *taken = 1;
+        if (at + 1 < words.size())
+            if (const Command* two = find(words[at] + u' ' + words[at + 1])) {
+                *taken = 2;
+                return two;
+            }
+        return find(words[at]);
+    };
     std::vector<Step> steps;
     int i = 0;
     while (i < words.size()) {
-        const Command* c = find(words[i]);
+        int taken = 1;
+        const Command* c = commandAt(i, &taken);
         if (!c) {
+            QStringList seconds;
+            for (const Command& known : commands_)
+                if (known.name.startsWith(words[i] + u' ')) seconds << known.name.mid(words[i].size() + 1);
+            if (!seconds.isEmpty())
+                throw UsageError{QStringLiteral("%1 is followed by %2 (see --help)")
+                                     .arg(words[i], seconds.join(QStringLiteral(", ")))};
             if (steps.empty())
                 throw UsageError{QStringLiteral("unknown command \"%1\" (see --help)").arg(words[i])};
             const Command* last = steps.back().command;
             throw UsageError{
                 QStringLiteral("%1: unexpected \"%2\" (usage: %3)").arg(last->name, words[i], last->usage())};
         }
-        ++i;
+        i += taken;
         QStringList own;
         int positional = 0;
         const int minN = c->minPositional();
@@ -266,7 +283,7 @@ std::vector<CommandTable::Step> CommandTable::parseLine(const QStringList& words
                 if (taken->flagValue && i < words.size()) own << words[i++];
                 continue;
             }
-            if (positional >= minN && find(w)) break;
+            if (positional >= minN && commandAt(i, &taken)) break;
             if (positional >= maxN && !w.startsWith(QLatin1String("--"))) break;
             own << w;
             ++i;
