@@ -13,6 +13,7 @@
 
 class NetControl;
 class WebControl;
+class ScheduleControl;
 
 struct AppShell {
     AppShell(AppContext& ctx, ReceiverPort& port) : ctx(ctx), port(port) {}
@@ -33,6 +34,8 @@ struct AppShell {
     bool meterTimer = false;
     // The web page, likewise.
     WebControl* web = nullptr;
+    // The recording schedule, run as the setup says.
+    ScheduleControl* schedule = nullptr;
     // Ends the program at once (tests replace it).
     std::function<void()> quit = [] { QCoreApplication::exit(0); };
 };

@@ -7,6 +7,7 @@
 #include "app/receiver_port.h"
 #include "app/net_control.h"
 #include "app/web_control.h"
+#include "app/schedule_control.h"
 #include "app/rxctrl_window.h"
 #include "app/welcome2_window.h"
 #include "app/window_placement.h"
@@ -131,6 +132,8 @@ int main(int argc, char** argv) {
     shell.meterTimer = true;
     NetControl net(ctx.rx);
     shell.net = &net;
+    ScheduleControl schedule(ctx);
+    shell.schedule = &schedule;
     if (args.isSet(options.rigctld)) {
         rigctl::ListenAddress at;
         QString error;
@@ -177,6 +180,7 @@ int main(int argc, char** argv) {
     const int rc = app.exec();
     net.stop();
     web.stop();
+    schedule.stop(QStringLiteral("the program ended"));
     main.reset();
     return rc;
 }

@@ -10,6 +10,7 @@
 #include "app/web_control.h"
 #include "app/web_widgets.h"
 #include "app/panel_speech.h"
+#include "app/schedule_control.h"
 #include "app/panel_widgets.h"
 #include "app/setup_dialog.h"
 #include "app/smeter_view.h"
@@ -146,6 +147,7 @@ RxCtrlWindow::RxCtrlWindow(AppShell& shell, QWidget* parent)
     // smaller screen the window placement shrinks it and the panel scrolls.
     fitDesignedSize(this);
     ctx_.mainWindow = this;
+    installWindowHooks(ctx_);
 }
 
 QWidget* RxCtrlWindow::buildFrequencyFrame() {
@@ -448,6 +450,8 @@ void RxCtrlWindow::buildMenus() {
           [this] { desktop::openPcClockSettings(ctx_.prompter); });
     windowEntry(timers, QStringLiteral("Set &RX Clock"), QStringLiteral("mnu_SetRXClock"), QStringLiteral("RxClock"));
     windowEntry(timers, QStringLiteral("&Programming"), QStringLiteral("mnu_Programming"), QStringLiteral("RxTimer"));
+    windowEntry(timers, QStringLiteral("Recording &schedule"), QStringLiteral("mnu_RecSchedule"),
+                QStringLiteral("RecSched"));
 
     QAction* logo = bar->addAction(QString(53, u' '));
     logo->setObjectName(QStringLiteral("mnu_Logo"));
@@ -531,6 +535,7 @@ void RxCtrlWindow::load() {
         ~ServeAfter() {
             if (shell.net) shell.net->apply(shell.ctx.settings);
             if (shell.web) shell.web->apply(shell.ctx.settings);
+            if (shell.schedule) shell.schedule->apply(shell.ctx.settings);
         }
     } serveAfter{shell_};
     QString error;

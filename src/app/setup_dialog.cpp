@@ -5,6 +5,7 @@
 #include "app/net_control.h"
 #include "app/web_control.h"
 #include "app/web_widgets.h"
+#include "app/schedule_control.h"
 #include "context/data_folder.h"
 #include "app/panel_widgets.h"
 #include "context/settings_file.h"
@@ -170,6 +171,7 @@ SetupDialog::SetupDialog(AppShell& shell, QWidget* parent)
     connect(this, &QDialog::accepted, this, [this] {
         if (shell_.net) shell_.net->apply(shell_.ctx.settings);
         if (shell_.web) shell_.web->apply(shell_.ctx.settings);
+        if (shell_.schedule) shell_.schedule->apply(shell_.ctx.settings);
     });
     web_ = new WebSetupBox(shell_);
 

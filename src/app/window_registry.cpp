@@ -15,6 +15,10 @@
 
 #include "propagation/propagat_window.h"
 
+#include "recording/schedule_editor_dialog.h"
+#include "recording/schedule_window.h"
+
+#include "context/context.h"
 #include "timers/rxclock_window.h"
 #include "timers/rxtimer_window.h"
 
@@ -36,6 +40,7 @@ QHash<QString, WindowOpener> buildOpeners() {
     o.insert(QStringLiteral("Propagat"), openPropagatWindow);
     o.insert(QStringLiteral("RxClock"), openRxClockWindow);
     o.insert(QStringLiteral("RxTimer"), openRxTimerWindow);
+    o.insert(QStringLiteral("RecSched"), openScheduleWindow);
     return o;
 }
 }  // namespace
@@ -43,4 +48,14 @@ QHash<QString, WindowOpener> buildOpeners() {
 WindowOpener windowOpener(const QString& name) {
     static const QHash<QString, WindowOpener> openers = buildOpeners();
     return openers.value(name);
+}
+
+void installWindowHooks(AppContext& ctx) {
+    ctx.recordBroadcast = [&ctx](const recsched::EntryTexts& texts, QObject* from) {
+        // The editor belongs to the main window, so it stays when the row's
+        // window closes.
+        QWidget* parent = qobject_cast<QWidget*>(ctx.mainWindow.data());
+        if (!parent) parent = qobject_cast<QWidget*>(from);
+        openScheduleEditor(ctx, texts, 0, parent);
+    };
 }

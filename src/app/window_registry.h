@@ -18,3 +18,7 @@ using WindowOpener = std::function<void(AppContext& ctx, QWidget* mainWindow)>;
 // "MemMan", "spectrum", "Propagat", "RxClock", "RxTimer"), or an empty
 // function when that window does not exist yet.
 WindowOpener windowOpener(const QString& name);
+
+// Sets the context's hooks that let one subsystem's window open another's
+// (a row's "Record this broadcast" opens the schedule's entry editor).
+void installWindowHooks(AppContext& ctx);

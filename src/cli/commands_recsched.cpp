@@ -38,12 +38,22 @@ Command command(const char* name, const char* help) {
 
 Argument flag(const char* flag, Argument value) { return flagWithValue(QString::fromLatin1(flag), std::move(value)); }
 
+// A flag the command cannot do without (its usage shows it without brackets).
+Argument needed(const char* name, Argument value) {
+    Argument a = flag(name, std::move(value));
+    a.optional = false;
+    return a;
+}
+
 Argument fileArg() { return optionalArg(textArg(QStringLiteral("FILE"))); }
 
-// The schedule file: FILE, else the data folder's schedule.
+// The schedule file: FILE, else the data folder's schedule. A data folder
+// that is not there yet is made (the folder alone), as the desktop's first
+// start would.
 QString schedulePath(const Args& a) {
     if (a.has("FILE")) return a.text("FILE");
     const QString folder = datafolder::findSettings(QDir::currentPath(), datafolder::defaultDataFolder()).settings.DirPath;
+    QDir().mkpath(folder);
     return scheduleFileIn(folder);
 }
 
@@ -160,9 +170,9 @@ void addRecordingScheduleCommands(CommandTable& t) {
                                   "--days as EiBi writes them (Mo-Fr, 1245, Sa-Mo), daily without; a conflict "
                                   "with another entry is told");
         c.args = {
-            flag("--start", checked("HHMM", "a UTC time hhmm, 0000 to 2359",
+            needed("--start", checked("HHMM", "a UTC time hhmm, 0000 to 2359",
                                     [](const QString& w) { return parseClock(w, false).has_value(); })),
-            flag("--end", checked("HHMM", "a UTC time hhmm, 0000 to 2400",
+            needed("--end", checked("HHMM", "a UTC time hhmm, 0000 to 2400",
                                   [](const QString& w) { return parseClock(w, true).has_value(); })),
             flag("--days", checked("RULE", "days as EiBi writes them: Mo-Fr, Sa,Su, 1245, Sa-Mo",
                                    [](const QString& w) { return parseDayRule(w).has_value(); })),
@@ -170,7 +180,7 @@ void addRecordingScheduleCommands(CommandTable& t) {
                                    [](const QString& w) { return parseDate(w).has_value(); })),
             flag("--to", checked("YYYY-MM-DD", "a date YYYY-MM-DD",
                                  [](const QString& w) { return parseDate(w).has_value(); })),
-            flag("--khz", checked("KHZ", "a frequency in kHz from 10 to 32016",
+            needed("--khz", checked("KHZ", "a frequency in kHz from 10 to 32016",
                                   [](const QString& w) { return parseKHz(w).has_value(); })),
             flag("--mode", checked("NAME", "a mode: AM, Syn, NFM, Data, CW, LSB or USB",
                                    [](const QString& w) { return parseMode(w).has_value(); })),

@@ -20,10 +20,15 @@
 #include "memory/memory_channel.h"
 #include "memory/memory_offer.h"
 #include "propagation/propagation_state.h"
+#include "recording/schedule_book.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
+
+namespace recsched {
+class ScheduleService;
+}
 
 class AppContext {
 public:
@@ -91,4 +96,13 @@ public:
     // linked, and the windows then offer no such action.
     using Tell = std::function<void(const QString&)>;
     std::function<void(const ChannelOffer&, QObject* from, const Tell& tell)> storeInMemory;
+
+    // The recording schedule (the data folder's RECSCHED.TXT), and its
+    // runner while the desktop runs it (null when it does not).
+    recsched::ScheduleBook schedule;
+    recsched::ScheduleService* scheduleService = nullptr;
+    // "Record this broadcast" on a row of any window: opens the schedule's
+    // entry editor filled from the row (set by the program's window
+    // registry; empty where no editor exists, as in some tests).
+    std::function<void(const recsched::EntryTexts&, QObject* from)> recordBroadcast;
 };

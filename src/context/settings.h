@@ -39,6 +39,11 @@ struct Settings {
     QString WebAddress = DefaultWebAddress;
     QString WebPasswordHash;
 
+    // The recording schedule: run by the desktop while it is open, and a
+    // log record added for each finished recording.
+    bool RecSchedule = true;
+    bool RecScheduleLog = true;
+
     float& value(int i) { return Values[i]; }
     float value(int i) const { return Values[i]; }
 

@@ -11,9 +11,12 @@ QString PlannedRun::text(const ScheduleEntry& e) const {
              end.toString(QStringLiteral("hh:mm")));
 }
 
+QString entryIdentity(const ScheduleEntry& e) {
+    return clockText(e.startMinute) + u'-' + clockText(e.endMinute) + u' ' + kHzText(e.kHz) + u' ' + e.station;
+}
+
 QString PlannedRun::key(const ScheduleEntry& e) const {
-    return day.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + clockText(e.startMinute) + u'-' +
-           clockText(e.endMinute) + u' ' + kHzText(e.kHz) + u' ' + e.station;
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + entryIdentity(e);
 }
 
 namespace {

@@ -28,9 +28,13 @@ struct PlannedRun {
 
     // "9410 kHz, 2026-12-20 19:00-19:30 UTC".
     QString text(const ScheduleEntry& e) const;
-    // Stable across edits of other entries: the entry's own fields and the day.
+    // Stable across edits of other entries: the day and the entry's identity.
     QString key(const ScheduleEntry& e) const;
 };
+
+// What names an entry in the run log: its times, kHz and station
+// ("1900-1930 9410 BBC"); a run's key is its day and this.
+QString entryIdentity(const ScheduleEntry& e);
 
 // The runs that are recorded or skipped between from and to (UTC): each
 // run whose record time reaches past from and whose broadcast starts

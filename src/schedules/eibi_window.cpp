@@ -5,7 +5,9 @@
 #include "common/ui_guards.h"
 #include "context/context.h"
 #include "schedules/eibi_grid_model.h"
+#include "recording/schedule_sources.h"
 #include "widgets/busy_notice.h"
+#include "widgets/row_actions.h"
 
 #include <QButtonGroup>
 #include <QFontDatabase>
@@ -126,10 +128,20 @@ EibiWindow::EibiWindow(AppContext& ctx, QWidget* parent)
     bottom->addWidget(shown_, 1);
     bottom->addWidget(top_);
     bottom->addWidget(exit_);
+    // What a row can be used for, as buttons and in the grid's context menu.
+    auto* rowButtons = new QHBoxLayout;
+    rowButtons->addStretch();
+    rowActions_ = new RowActions(grid_, rowButtons, this);
+    if (ctx_.recordBroadcast)
+        rowActions_->add(QStringLiteral("cmd_Record"), QStringLiteral("Record this broadcast"),
+                         QStringLiteral("Record this broadcast: opens the recording schedule's entry editor filled "
+                                        "from the chosen entry"),
+                         [this](int row) { recordRow(row); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(filters);
     layout->addWidget(grid_, 1);
+    layout->addLayout(rowButtons);
     layout->addWidget(note_);
     layout->addLayout(bottom);
 
@@ -287,6 +299,13 @@ void EibiWindow::pickRow(int row) {
                                      .arg(Receiver::MaxKHz));
         else self->note_->clear();
     });
+}
+
+void EibiWindow::recordRow(int row) {
+    const EibiEntry* e = model_->entry(row);
+    if (!e || !ctx_.recordBroadcast) return;
+    ctx_.recordBroadcast(recsched::entryTextsFromEibi(*e, utcMinute(ctx_.clock.now(), ctx_.settings.LtUtc()).date()),
+                         this);
 }
 
 void EibiWindow::showMainWindow() {

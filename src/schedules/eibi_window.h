@@ -19,6 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QTimer;
+class RowActions;
 
 class EibiWindow final : public QWidget {
     Q_OBJECT
@@ -46,6 +47,9 @@ public:
     void pickRow(int row);
     void showMainWindow();
     void exitWindow();
+    // "Record this broadcast": the schedule's entry editor filled from the
+    // row's entry (times, days, dates, kHz, station, language).
+    void recordRow(int row);
 
 private:
     void updateCount();
@@ -69,6 +73,7 @@ private:
     QPushButton* top_;
     QPushButton* exit_;
     QTimer* timer_;
+    RowActions* rowActions_;
     std::optional<qint64> filteredMinute_;  // the UTC minute "now" last filtered at
 };
 

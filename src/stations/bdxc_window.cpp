@@ -16,6 +16,7 @@ StationListLook bdxcLook() {
     l.tuneFirst = 3;
     l.tuneLast = 9;
     l.settingsColumn = 10;
+    l.timesColumn = 2;
     // First field 16, second 17, the times 9, seven frequencies of 5, the
     // hidden code, three empty columns.
     constexpr int H = StationListLook::Hidden;

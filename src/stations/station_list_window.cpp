@@ -1,5 +1,8 @@
 #include "stations/station_list_window.h"
 
+#include "recording/schedule_sources.h"
+#include "widgets/row_actions.h"
+
 #include "context/context.h"
 #include "common/grid_widths.h"
 #include "common/numtext.h"
@@ -66,8 +69,18 @@ StationListWindow::StationListWindow(AppContext& ctx, const StationListLook& loo
     bottom->addWidget(load_);
     bottom->addWidget(top_);
     bottom->addWidget(exit_);
+    // What a row can be used for, as buttons and in the grid's context menu.
+    auto* rowButtons = new QHBoxLayout;
+    rowButtons->addStretch();
+    rowActions_ = new RowActions(grid_, rowButtons, this);
+    if (ctx_.recordBroadcast)
+        rowActions_->add(QStringLiteral("cmd_Record"), QStringLiteral("Record this broadcast"),
+                         QStringLiteral("Record this broadcast: opens the recording schedule's entry editor filled "
+                                        "from the chosen row"),
+                         [this](int row) { recordRow(row); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_);
+    layout->addLayout(rowButtons);
     progress_ = makeProgressBar(this);
     layout->addWidget(progress_);
     layout->addWidget(note_);
@@ -234,4 +247,18 @@ void StationListWindow::showMainWindow() {
         w->raise();
         w->activateWindow();
     }
+}
+
+void StationListWindow::recordRow(int row) {
+    if (!ctx_.recordBroadcast || row < 1) return;  // row 0 is the empty first row
+    recsched::StationRow r;
+    if (look_.timesColumn >= 0) r.times = model_->cellText(row, look_.timesColumn);
+    r.station = model_->cellText(row, look_.stationColumn);
+    r.settingsCode = model_->cellText(row, look_.settingsColumn);
+    // The frequency the listener picked, else the row's first.
+    const int picked = grid_->currentIndex().column();
+    if (picked >= look_.tuneFirst && picked <= look_.tuneLast && !model_->cellText(row, picked).trimmed().isEmpty())
+        r.kHz = model_->cellText(row, picked);
+    for (int c = look_.tuneFirst; c <= look_.tuneLast && r.kHz.trimmed().isEmpty(); ++c) r.kHz = model_->cellText(row, c);
+    ctx_.recordBroadcast(recsched::entryTextsFromStationRow(r), this);
 }

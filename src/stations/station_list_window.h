@@ -21,6 +21,7 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTimer;
+class RowActions;
 class StationGridModel;
 
 struct StationListLook {
@@ -33,6 +34,10 @@ struct StationListLook {
     FileKind kind = FileKind::Bdxc;
     int tuneFirst = 3, tuneLast = 9;  // the columns a pick tunes from
     int settingsColumn = 10;
+    // Where "Record this broadcast" finds the times ("hhmm-hhmm") and the
+    // station; -1: the list has no times.
+    int timesColumn = -1;
+    int stationColumn = 0;
     // Column widths in characters of the grid's font: the widest text the
     // column holds. A loaded list widens a column whose texts are longer
     // (a frequency with decimals). Hidden hides the column.
@@ -66,6 +71,10 @@ public:
     void exitWindow();
     // "RX Control": the main window to the front.
     void showMainWindow();
+    // "Record this broadcast": the schedule's entry editor filled from the
+    // row (times, station, the picked or first frequency, the settings
+    // code's filter and mode).
+    void recordRow(int row);
 
 protected:
     StationTable& table() const;
@@ -90,4 +99,5 @@ private:
     QPushButton* top_;
     QPushButton* exit_;
     QTimer* timer_;
+    RowActions* rowActions_;
 };

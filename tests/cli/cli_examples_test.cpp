@@ -206,6 +206,14 @@ TEST_F(CtlExamples, EveryCommandLineOfTheHelpRunsWithSampleWords) {
         {{"*", "HHMM"}, "1830"},
         {{"*", "DDMMN"}, "5222N"},
         {{"*", "DDDMME"}, "0454E"},
+        {{"schedule add", "--end HHMM"}, "1900"},
+        {{"*", "RULE"}, "Mo-Fr"},
+        {{"schedule add", "NAME"}, "AM"},
+        {{"*", "TEXT"}, "BBC"},
+        {{"*", "S"}, "30"},
+        {{"schedule add", "FILE"}, k + "RECSCHED_HELP.TXT"},
+        {{"schedule list", "FILE"}, k + "RECSCHED_HELP.TXT"},
+        {{"schedule remove", "FILE"}, k + "RECSCHED_HELP.TXT"},
     };
     const QStringList help = cli::helpText().split(u'\n');
     const int from = int(help.indexOf(QStringLiteral("Commands:")));
@@ -216,12 +224,18 @@ TEST_F(CtlExamples, EveryCommandLineOfTheHelpRunsWithSampleWords) {
         // The usage is the text up to two spaces in a row.
         const QString usage = help[i].trimmed().split(QStringLiteral("  ")).first();
         QStringList words = usage.split(u' ', Qt::SkipEmptyParts);
-        const QString command = words.first();
+        // A command of two words ("schedule add") names its samples by both.
+        const bool twoWords = words.size() > 1 && words[1].at(0).isLower();
+        const QString command = twoWords ? words[0] + u' ' + words[1] : words.first();
         if (command == QLatin1String("serve")) continue;  // runs until a signal
         // Records from a sound server; its own tests run it against a private one.
         if (command == QLatin1String("record")) continue;
         QStringList line{QStringLiteral("lumivale-ctl"), QStringLiteral("--simulate")};
+        QString previous;
         for (QString w : words) {
+            QString flag = previous;
+            flag.remove(u'[');
+            previous = w;
             w.remove(u'[');
             w.remove(u']');
             if (w.contains(u'|')) {
@@ -234,9 +248,11 @@ TEST_F(CtlExamples, EveryCommandLineOfTheHelpRunsWithSampleWords) {
                         break;
                     }
             }
+            const auto afterFlag = samples.find({command, flag + u' ' + w});
             const auto own = samples.find({command, w});
             const auto any = samples.find({QStringLiteral("*"), w});
-            if (own != samples.end()) w = own->second;
+            if (afterFlag != samples.end()) w = afterFlag->second;
+            else if (own != samples.end()) w = own->second;
             else if (any != samples.end()) w = any->second;
             line << w;
         }
