@@ -11,6 +11,7 @@ commands::CommandTable cliCommandTable() {
     addScheduleCommands(t);
     addLogbookCommands(t);
     addRecordingScheduleCommands(t);
+    addRecordScheduleCommands(t);
     addSpectrumCommands(t);
     addTrackingCommands(t);
     addMemoryCommands(t);

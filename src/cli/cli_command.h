@@ -21,6 +21,7 @@ void addScheduleCommands(commands::CommandTable& table);
 void addLogbookCommands(commands::CommandTable& table);
 void addRecordingCommands(commands::CommandTable& table);
 void addRecordingScheduleCommands(commands::CommandTable& table);
+void addRecordScheduleCommands(commands::CommandTable& table);
 
 // The whole table of lumivale-ctl: the receiver commands and the above.
 commands::CommandTable cliCommandTable();

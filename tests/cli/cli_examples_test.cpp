@@ -165,6 +165,8 @@ TEST_F(CtlExamples, EveryExampleRunsAsWrittenTwice) {
     for (const Example& e : examples) {
         // The server runs until a signal; its own tests run it.
         if (e.line.contains(QLatin1String(" serve"))) continue;
+        // So does the schedule runner; its own test runs it against a sound server.
+        if (e.line.contains(QLatin1String(" record-schedule"))) continue;
         // Twice: a second run of an example that writes a file works too.
         expectRuns(e.where, e.line, 2);
     }
@@ -229,7 +231,7 @@ TEST_F(CtlExamples, EveryCommandLineOfTheHelpRunsWithSampleWords) {
         const QString command = twoWords ? words[0] + u' ' + words[1] : words.first();
         if (command == QLatin1String("serve")) continue;  // runs until a signal
         // Records from a sound server; its own tests run it against a private one.
-        if (command == QLatin1String("record")) continue;
+        if (command == QLatin1String("record") || command == QLatin1String("record-schedule")) continue;
         QStringList line{QStringLiteral("lumivale-ctl"), QStringLiteral("--simulate")};
         QString previous;
         for (QString w : words) {
