@@ -47,6 +47,12 @@ std::optional<PlannedRun> ScheduleRunner::activeRun() const {
     return active_->run;
 }
 
+std::optional<PlannedRun> ScheduleRunner::nextRunAfter(const QDateTime& utc) const {
+    for (size_t k = 0; k < plan_.size(); ++k)
+        if (!plan_[k].skipped && !handled_.count(keys_[k]) && plan_[k].recordFrom >= utc) return plan_[k];
+    return std::nullopt;
+}
+
 void ScheduleRunner::setEntries(const std::vector<ScheduleEntry>& entries) {
     entries_ = entries;
     if (!running_) return;

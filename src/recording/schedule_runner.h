@@ -88,6 +88,9 @@ public:
     bool recording() const { return active_.has_value(); }
     // The run being recorded.
     std::optional<PlannedRun> activeRun() const;
+    // The next run to record (not skipped, not done) whose record time is
+    // at or after the moment.
+    std::optional<PlannedRun> nextRunAfter(const QDateTime& utc) const;
     QDateTime nowUtc() const;
 
 private:

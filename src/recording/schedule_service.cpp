@@ -4,6 +4,9 @@
 #include "link/receiver.h"
 #include "logbook/log_file.h"
 #include "recording/schedule_plan.h"
+#include "timers/timer_programming.h"
+
+#include <algorithm>
 
 #include <QDir>
 #include <QFileInfo>
@@ -126,12 +129,42 @@ QString ScheduleService::stopRun(const ScheduleEntry&, const PlannedRun&, bool p
     if (session_.recording()) session_.stop(StopReason::Asked);
     fault_.clear();
     if (powerOff) {
+        const auto next = runner_.nextRunAfter(runner_.nowUtc());
+        if (next && runner_.entries()[size_t(next->entry)].receiverTimer) {
+            programReceiverTimer(runner_.entries()[size_t(next->entry)], *next);
+            return QString();
+        }
         GateAction off = gate::deferred(QStringLiteral("Scheduled power off"), QStringLiteral("schedule power"));
         off.reportSilence = false;
         Receiver* rx = &rx_;
         rx_.link().gate().submit(off, [rx] { rx->PowerOff(); });
     }
     return QString();
+}
+
+timers::TimerEvent timerEventFor(const ScheduleEntry& e, const PlannedRun& run) {
+    timers::TimerEvent ev;
+    timers::setDefaultSettings(ev);
+    if (e.mode > 0) ev.Mode = qint16(e.mode);
+    if (e.filter > 0) ev.Filter = qint16(e.filter);
+    timers::setDigitsFromKHz(ev, e.kHz);
+    const QDateTime from = run.recordFrom.addSecs(-run.recordFrom.time().second());
+    timers::setStartFromUtc(ev, from);
+    ev.Duration = qint16(std::clamp<qint64>((from.secsTo(run.recordTo) + 59) / 60, 1, 240));
+    return ev;
+}
+
+void ScheduleService::programReceiverTimer(const ScheduleEntry& e, const PlannedRun& run) {
+    const timers::TimerEvent ev = timerEventFor(e, run);
+    GateAction program = gate::longOperation(QStringLiteral("Programming the receiver's timer"));
+    program.reportSilence = false;
+    Receiver* rx = &rx_;
+    QPointer<ScheduleService> self(this);
+    rx_.link().gate().submit(program, [rx, ev, self] {
+        timers::ProgramEvent(*rx, ev, [self] {
+            return self ? self->runner_.nowUtc().toString(QStringLiteral("hh:mm:ss")) : QString();
+        });
+    });
 }
 
 void ScheduleService::onEvent(const RunEvent& ev) {

@@ -7,7 +7,10 @@
 // beside it) and the recording starts; at its end the recording stops,
 // and the receiver is powered off when the entry says so. Every event goes
 // to the run log, and a finished recording can add a log record to the
-// log book's LOG_REC.TXT. The desktop and lumivale-ctl record-schedule
+// log book's LOG_REC.TXT. When the receiver is powered off after a run
+// and the next run's entry asks for it, the receiver's own timer is
+// programmed for that run instead, so the receiver switches itself on,
+// tuned, even if the program starts late. The desktop and lumivale-ctl record-schedule
 // both run the schedule through this object. No widgets.
 
 #include "audio/sound_file.h"
@@ -20,6 +23,9 @@
 #include <memory>
 
 class Receiver;
+namespace timers {
+struct TimerEvent;
+}
 
 namespace recsched {
 
@@ -37,6 +43,11 @@ struct ServiceSettings {
 // The log book file finished recordings go to, in the data folder's LOG
 // sub-folder (found without regard to case).
 inline const char* RecordingLogFileName = "LOG_REC.TXT";
+
+// The receiver timer event for a run: on at the minute its recording
+// starts in, for the whole recording (at most 240 minutes), on the entry's
+// frequency, mode and filter (the timer's defaults where it names none).
+timers::TimerEvent timerEventFor(const ScheduleEntry& e, const PlannedRun& run);
 
 class ScheduleService final : public QObject, private RunActions {
     Q_OBJECT
@@ -74,6 +85,8 @@ private:
     Started startRun(const ScheduleEntry& e, const PlannedRun& run) override;
     QString fault() override;
     QString stopRun(const ScheduleEntry& e, const PlannedRun& run, bool powerOff) override;
+    // Programs the receiver's timer for a run (and powers the receiver off).
+    void programReceiverTimer(const ScheduleEntry& e, const PlannedRun& run);
     void onEvent(const RunEvent& ev);
     void addLogRecord(const RunEvent& ev);
 

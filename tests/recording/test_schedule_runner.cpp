@@ -3,6 +3,8 @@
 // missed while nothing ran, and the run log that remembers them.
 #include "recording/schedule_log.h"
 #include "recording/schedule_runner.h"
+#include "recording/schedule_service.h"
+#include "timers/timer_event.h"
 
 #include <QTemporaryDir>
 #include "support/qstring_print.h"
@@ -231,4 +233,23 @@ TEST(ScheduleRunner, RunsMissedWhileNothingRanAreListedAtTheNextStart) {
     ASSERT_TRUE(results.count(missed.key(es[0])));
     EXPECT_EQ(results.at(missed.key(es[0])).word, "missed");
     EXPECT_EQ(results.at(missed.key(es[0])).reason, "the program was not running");
+}
+
+TEST(ScheduleReceiverTimer, TheEventCoversTheWholeRecordingOnTheEntrysSettings) {
+    ScheduleEntry e = entry("2330", "0030", "6185.5", "Night");
+    e.mode = 7;
+    e.filter = 3;
+    const PlannedRun run = planRuns({e}, utc(0, 0), utc(23, 59)).back();
+    ASSERT_EQ(run.recordFrom, utc(23, 29, 30));
+    const timers::TimerEvent ev = timerEventFor(e, run);
+    EXPECT_EQ(ev.Year, 2026);
+    EXPECT_EQ(ev.Month, 12);
+    EXPECT_EQ(ev.Day, 21);
+    EXPECT_EQ(ev.Hour, 23);
+    EXPECT_EQ(ev.Minute, 29);
+    // 23:29:00 to 00:30:30: 62 minutes, rounded up.
+    EXPECT_EQ(ev.Duration, 62);
+    EXPECT_EQ(ev.Mode, 7);
+    EXPECT_EQ(ev.Filter, 3);
+    EXPECT_DOUBLE_EQ(timers::frequencyKHz(ev), 6185.5);
 }
