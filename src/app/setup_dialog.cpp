@@ -204,7 +204,19 @@ SetupDialog::SetupDialog(AppShell& shell, QWidget* parent)
     buttons->addWidget(saveButton);
     grid->addWidget(frame(QStringLiteral("Network control"), netRow), 5, 0, 1, 2);
     grid->addWidget(web_, 6, 0, 1, 2);
-    grid->addLayout(buttons, 7, 0, 1, 2);
+    recSchedule_ = new QCheckBox(QStringLiteral("Run the recording schedule while the program is open"));
+    recSchedule_->setObjectName(QStringLiteral("chk_RecSchedule"));
+    recSchedule_->setAccessibleName(recSchedule_->text());
+    recScheduleLog_ = new QCheckBox(QStringLiteral("Add a log record for each scheduled recording"));
+    recScheduleLog_->setObjectName(QStringLiteral("chk_RecScheduleLog"));
+    recScheduleLog_->setAccessibleName(recScheduleLog_->text());
+    connect(recSchedule_, &QCheckBox::clicked, this, [this](bool on) { shell_.ctx.settings.RecSchedule = on; });
+    connect(recScheduleLog_, &QCheckBox::clicked, this, [this](bool on) { shell_.ctx.settings.RecScheduleLog = on; });
+    auto* schedCol = new QVBoxLayout;
+    schedCol->addWidget(recSchedule_);
+    schedCol->addWidget(recScheduleLog_);
+    grid->addWidget(frame(QStringLiteral("Recording schedule"), schedCol), 7, 0, 1, 2);
+    grid->addLayout(buttons, 8, 0, 1, 2);
 
     (void)s;
     showSettings();
@@ -235,6 +247,8 @@ void SetupDialog::showSettings() {
     for (int i = 0; i < 4; ++i) edit(dimField(i))->setText(numtext::plainSingle(s.value(Settings::DimBdxIndex + i)));
     smeter_->setChecked(s.SMeter);
     netControl_->setChecked(s.NetControl);
+    recSchedule_->setChecked(s.RecSchedule);
+    recScheduleLog_->setChecked(s.RecScheduleLog);
     web_->showSettings();
     {
         const QSignalBlocker quiet(netPort_);

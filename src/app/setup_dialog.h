@@ -50,6 +50,8 @@ private:
     std::array<SetupField_Edit*, 8> edits_{};
     QCheckBox* smeter_ = nullptr;
     QCheckBox* netControl_ = nullptr;
+    QCheckBox* recSchedule_ = nullptr;
+    QCheckBox* recScheduleLog_ = nullptr;
     QSpinBox* netPort_ = nullptr;
     class WebSetupBox* web_ = nullptr;
     bool checking_ = false;

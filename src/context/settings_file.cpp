@@ -22,13 +22,17 @@ QStringList linesFor(Settings& s) {
     // The web page's tagged lines follow every numbered line, so with them
     // the numbered lines are all written.
     const bool webLines = s.WebOn || s.WebAddress != Settings::DefaultWebAddress || !s.WebPasswordHash.isEmpty();
-    const bool smeterLine = !s.SMeter || webLines;
+    // So do the recording schedule's, written only when one is off.
+    const bool scheduleLines = !s.RecSchedule || !s.RecScheduleLog;
+    const bool smeterLine = !s.SMeter || webLines || scheduleLines;
     if (s.NetControl || s.NetPort != Settings::DefaultNetPort || smeterLine)
         lines << numtext::plain(s.NetControl ? 1 : 0) << numtext::plain(s.NetPort);
     if (smeterLine) lines << numtext::plain(s.SMeter ? 1 : 0);
     // The web page's tagged lines come last, after every numbered line.
     if (webLines) lines << QStringLiteral("Web=%1 %2").arg(s.WebOn ? QStringLiteral("on") : QStringLiteral("off"), s.WebAddress);
     if (!s.WebPasswordHash.isEmpty()) lines << QStringLiteral("WebPassword=") + s.WebPasswordHash;
+    if (!s.RecSchedule) lines << QStringLiteral("RecSchedule=off");
+    if (!s.RecScheduleLog) lines << QStringLiteral("RecScheduleLog=off");
     return lines;
 }
 
@@ -75,8 +79,12 @@ void applyLines(Settings& s, const QStringList& lines, QStringList* reset) {
     const double port = lines.size() > 15 ? numtext::leadingNumber(lines[15]) : 0;
     s.NetPort = port >= 1 && port <= 65535 && port == std::floor(port) ? int(port) : Settings::DefaultNetPort;
     // Line 17: the S-meter, off only when the line says 0.
-    s.SMeter = !(lines.size() > 16 && !lines[16].startsWith(QLatin1String("Web")) && numtext::leadingNumber(lines[16]) == 0);
+    // A tagged line ("Web=...") in line 17's place is no S-meter line.
+    s.SMeter = !(lines.size() > 16 && !lines[16].contains(u'=') && numtext::leadingNumber(lines[16]) == 0);
     applyWebLines(s, lines);
+    // The recording schedule's tagged lines: on unless a line says off.
+    s.RecSchedule = !lines.mid(LineCount).contains(QStringLiteral("RecSchedule=off"));
+    s.RecScheduleLog = !lines.mid(LineCount).contains(QStringLiteral("RecScheduleLog=off"));
 }
 
 void applyWebLines(Settings& s, const QStringList& lines) {

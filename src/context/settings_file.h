@@ -52,6 +52,9 @@ void applyLines(Settings& s, const QStringList& lines, QStringList* reset = null
 // fourteenth line; without them the page is off on 127.0.0.1:8073 with no
 // password.
 void applyWebLines(Settings& s, const QStringList& lines);
+// The recording schedule's "RecSchedule=off" (the desktop does not run
+// it) and "RecScheduleLog=off" (no log records), after the web page's
+// lines, written only when off; applyLines reads them.
 
 struct ReadOutcome {
     bool ok = false;

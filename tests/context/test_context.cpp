@@ -152,6 +152,36 @@ TEST(SettingsFile, TheSMeterLineIsWrittenOnlyWhenOff) {
     }
 }
 
+TEST(SettingsFile, TheRecordingScheduleLinesAreWrittenOnlyWhenOff) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KORVANV2.INI");
+    Settings s = settingsfile::defaults("/d/");
+    EXPECT_TRUE(s.RecSchedule);
+    EXPECT_TRUE(s.RecScheduleLog);
+    EXPECT_EQ(settingsfile::linesFor(s).size(), 14);
+    s.RecSchedule = false;
+    EXPECT_EQ(settingsfile::linesFor(s).mid(14), QStringList({" 0", " 4532", " 1", "RecSchedule=off"}));
+    s.RecScheduleLog = false;
+    s.SMeter = false;
+    ASSERT_TRUE(settingsfile::write(path, s));
+    Settings r = settingsfile::defaults("/d/");
+    ASSERT_TRUE(settingsfile::read(path, r).ok);
+    EXPECT_FALSE(r.RecSchedule);
+    EXPECT_FALSE(r.RecScheduleLog);
+    EXPECT_FALSE(r.SMeter);
+    // Beside the web page's lines, in either order; back on, the file is
+    // the fourteen lines again.
+    r.WebOn = true;
+    ASSERT_TRUE(settingsfile::write(path, r));
+    Settings w = settingsfile::defaults("/d/");
+    ASSERT_TRUE(settingsfile::read(path, w).ok);
+    EXPECT_FALSE(w.RecSchedule);
+    EXPECT_TRUE(w.WebOn);
+    w.RecSchedule = w.RecScheduleLog = w.SMeter = true;
+    w.WebOn = false;
+    EXPECT_EQ(settingsfile::linesFor(w).size(), 14);
+}
+
 TEST(SettingsFile, CapacitiesBelowOneAreRaisedOnWritingOnly) {
     Settings s = settingsfile::defaults("/d/");
     s.value(Settings::DimBdxIndex) = 0;
