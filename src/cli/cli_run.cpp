@@ -213,6 +213,13 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err, const 
     ReceiverLink link;
     link.setTimeoutMs(o.timeoutMs);
     if (env.delayWaiter) link.setDelayWaiter(env.delayWaiter);
+    struct CountsAtEnd {
+        const Environment& env;
+        const ReceiverLink& link;
+        ~CountsAtEnd() {
+            if (env.gateCounts) env.gateCounts(link.bytesOutsideGate(), link.bytesBesideHolder());
+        }
+    } countsAtEnd{env, link};
     std::unique_ptr<ByteChannel> channel;
     std::unique_ptr<Receiver> receiver;
     CommandContext ctx{[&]() -> Receiver& {

@@ -30,6 +30,9 @@ struct Environment {
     // Replaces the waiting part of Delay (tests: one pass of the event
     // queue); empty: real time.
     std::function<void(int ms)> delayWaiter;
+    // Told, as the run ends, how many bytes went out past the receiver gate
+    // and how many inside another action's wait (tests expect none).
+    std::function<void(qint64 outsideGate, qint64 besideHolder)> gateCounts;
 };
 
 // Runs lumivale-ctl with its arguments (the program name left out).

@@ -65,6 +65,12 @@ void ReceiverGate::released() {
 QString ReceiverGate::refusal(const GateAction& action) const {
     if (action.whileOperation == WhileOperation::Refuse && operationUnderWay())
         return receiverBusyText(action.title, operations_.back());
+    // A long operation that gives way to others, started inside another
+    // one (Dial included), would run nested in that one's wait and freeze it
+    // until its own end. (The timer run's tick is made to run between the
+    // steps of any operation, so that a due event is not missed.)
+    if (action.longOperation && action.whileOperation == WhileOperation::Refuse && anyOperationUnderWay())
+        return receiverBusyText(action.title, allOperations_.back());
     return QString();
 }
 
@@ -79,13 +85,16 @@ GateOutcome ReceiverGate::runNow(const GateAction& action, const Work& work) {
         if (action.longOperation) {
             // Not held: each step of the operation holds the gate itself.
             if (action.exclusive) operations_.push_back(action.title);
+            allOperations_.push_back(action.title);
             struct Leave {
                 std::deque<QString>& ops;
+                std::deque<QString>& all;
                 bool pushed;
                 ~Leave() {
                     if (pushed) ops.pop_back();
+                    all.pop_back();
                 }
-            } leave{operations_, action.exclusive};
+            } leave{operations_, allOperations_, action.exclusive};
             work();
         } else {
             Hold hold(*this, action.title);

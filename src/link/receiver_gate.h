@@ -18,7 +18,9 @@
 //   (step()), and between two steps whatever waits runs first. While it is
 //   under way, actions that would change what it works on (a pick that
 //   tunes, another long operation) are refused with a short notice instead
-//   of running later as a surprise.
+//   of running later as a surprise. Two such long operations never nest:
+//   one asked for while another is under way (even one that lets commands
+//   work beside it, as Dial does) is refused and told.
 //
 // Entries:
 //   guardReceiver(link, action, work)       synchronous (receiver_link.h)
@@ -75,7 +77,7 @@ struct GateAction {
     bool longOperation = false;
     // A long operation that others may work beside (the tracking window's
     // Dial following the receiver's dial): commands run between its steps
-    // instead of being refused.
+    // instead of being refused. Another long operation is still refused.
     bool exclusive = true;
     // A waiting action whose owner is gone (its window destroyed) is
     // dropped instead of run.
@@ -116,8 +118,12 @@ public:
 
     // Whether an action (or a step of a long operation) holds the gate now.
     bool held() const { return holdDepth_ > 0; }
-    // Whether a long operation is under way, held or between two steps.
+    // Whether a long operation that others give way to is under way, held
+    // or between two steps.
     bool operationUnderWay() const { return !operations_.empty(); }
+    // Whether any long operation is under way, one that others work beside
+    // included.
+    bool anyOperationUnderWay() const { return !allOperations_.empty(); }
     // The running long operation's title, else the holder's, else empty.
     QString busyWith() const;
     // Actions waiting in the queue.
@@ -201,7 +207,8 @@ private:
     ReceiverLink& link_;
     int holdDepth_ = 0;
     QString holder_;
-    std::deque<QString> operations_;  // titles of the long operations under way
+    std::deque<QString> operations_;     // titles of the exclusive long operations under way
+    std::deque<QString> allOperations_;  // titles of every long operation under way
     std::deque<Waiting> queue_;
     bool drainPosted_ = false;
 };

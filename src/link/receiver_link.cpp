@@ -47,6 +47,7 @@ void ReceiverLink::send(const QByteArray& bytes) {
     for (char c : bytes) track(quint8(c));
     sentCount_ += bytes.size();
     if (!gate_.held()) outsideGateCount_ += bytes.size();
+    else if (holderWaits_ > 0) besideHolderCount_ += bytes.size();
     for (char c : bytes) {
         const int kind = quint8(c) & 0xF0;
         if (kind == 0x60 || kind == 0x20 || kind == 0xA0) ++writes_;
@@ -155,6 +156,8 @@ int ReceiverLink::ReadByte() {
     const RegisterPlace at = place();
     send({0x71});
     if (!channel_) silent();
+    // Whatever runs while this read waits is not the holder's work.
+    const HolderWait waiting(*this);
     // First look after one pass of the event queue, then wait for the
     // answer or the time-out in a loop of our own.
     QCoreApplication::processEvents();
@@ -213,6 +216,7 @@ void ReceiverLink::Delay(int ms) {
         int& d;
         ~Leave() { --d; }
     } leave{delayDepth_};
+    const HolderWait waiting(*this);
     if (delayWaiter_) {
         delayWaiter_(ms);
         return;

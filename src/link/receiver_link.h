@@ -127,8 +127,11 @@ public:
     // The receiver gate every action runs through (receiver_gate.h).
     ReceiverGate& gate() { return gate_; }
     // Bytes sent while no action held the gate: a path that bypasses it.
-    // Window tests expect none.
     qint64 bytesOutsideGate() const { return outsideGateCount_; }
+    // Bytes sent while an action held the gate but waited (in ReadByte or
+    // Delay): work other than the holder's, whose bytes went out in the
+    // middle of the holder's. Tests expect none of either kind.
+    qint64 bytesBesideHolder() const { return besideHolderCount_; }
 
     // Count of bytes sent so far that change what the receiver holds: a
     // write, a routine run, a key. Whoever keeps a value read from the
@@ -173,6 +176,22 @@ private:
     qint64 answeredCount_ = 0;
     qint64 outsideGateCount_ = 0;
     quint64 writes_ = 0;
+    qint64 besideHolderCount_ = 0;
+    // How many waits of a holder are under way (nested waits count each).
+    int holderWaits_ = 0;
+    // Counts a wait of the holder for its life, when the gate is held.
+    struct HolderWait {
+        explicit HolderWait(ReceiverLink& l) : link(l), counted(l.gate_.held()) {
+            if (counted) ++link.holderWaits_;
+        }
+        ~HolderWait() {
+            if (counted) --link.holderWaits_;
+        }
+        HolderWait(const HolderWait&) = delete;
+        HolderWait& operator=(const HolderWait&) = delete;
+        ReceiverLink& link;
+        bool counted;
+    };
     ReceiverGate gate_{*this};
 };
 

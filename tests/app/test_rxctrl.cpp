@@ -122,6 +122,7 @@ TEST_F(RxCtrlTest, APickInEachGridSendsItsBytesAndSetsItsLabel) {
 }
 
 TEST_F(RxCtrlTest, StepGridSetsTheStepAndTheFrameCaption) {
+    app.testDrivesReceiver = true;  // the test reads or sets the receiver itself
     open();
     clickCell(grid("grd_CS"), 3, 0);
     EXPECT_EQ(app.takeSent(), "");
@@ -235,6 +236,7 @@ TEST_F(RxCtrlTest, FrequencyBoxesTuneOrSayOutOfRange) {
 }
 
 TEST_F(RxCtrlTest, SpinButtonsStopAtBothEndsOfTheRange) {
+    app.testDrivesReceiver = true;  // the test reads or sets the receiver itself
     open();
     struct Case {
         double start;
@@ -272,6 +274,7 @@ TEST_F(RxCtrlTest, SpinButtonsStopAtBothEndsOfTheRange) {
 }
 
 TEST_F(RxCtrlTest, SwapSpinCopiesAndSwapsTheVfos) {
+    app.testDrivesReceiver = true;  // the test reads or sets the receiver itself
     open();
     app.ctx.rx.TuneTo(9410);
     app.ctx.rx.SetVfoBFrequency(6070);

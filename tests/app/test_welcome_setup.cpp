@@ -503,6 +503,7 @@ TEST(RealPort, StartUpAndAPickOverTheSerialPort) {
     ASSERT_FALSE(device.isEmpty());
 
     TestApp app;
+    app.testDrivesReceiver = true;  // the test reads or sets the receiver itself
     app.ctx.link.setChannel(nullptr);
     app.ctx.link.setTimeoutMs(3000);
     ReceiverPort port(app.ctx.link, [device](int commPort, QString* error) {

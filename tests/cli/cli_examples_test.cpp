@@ -129,6 +129,10 @@ struct CtlExamples : ::testing::Test {
         env.clock = &clock;
         env.version = QStringLiteral("0");
         env.delayWaiter = [](int) { QCoreApplication::processEvents(); };
+        env.gateCounts = [](qint64 outsideGate, qint64 besideHolder) {
+            EXPECT_EQ(outsideGate, 0);
+            EXPECT_EQ(besideHolder, 0);
+        };
     }
     void TearDown() override { QDir::setCurrent(before); }
 

@@ -59,6 +59,11 @@ struct CtlLines : ::testing::Test {
         env.clock = &clock;
         env.version = QStringLiteral("1.2.3");
         env.delayWaiter = [](int) { QCoreApplication::processEvents(); };
+        // Every command's bytes go out as one action through the gate.
+        env.gateCounts = [](qint64 outsideGate, qint64 besideHolder) {
+            EXPECT_EQ(outsideGate, 0);
+            EXPECT_EQ(besideHolder, 0);
+        };
         QTextStream out(&r.out), err(&r.err);
         r.code = cli::run(args, out, err, env);
         out.flush();

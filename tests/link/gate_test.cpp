@@ -142,6 +142,56 @@ TEST_F(GateTest, ALongOperationLetsWaitingActionsRunBetweenItsSteps) {
     EXPECT_FALSE(gate.operationUnderWay());
 }
 
+// Two long operations never nest, whichever kinds they are: the second,
+// asked inside a step of the first or between two of its steps, is refused
+// and told, and the first goes on with its steps instead of freezing until
+// the second ends. (Asked before the first began, it meets it at its turn:
+// see the next test.)
+TEST_F(GateTest, ALongOperationAskedDuringAnotherIsRefusedNeverNested) {
+    struct Kind {
+        const char* name;
+        bool exclusive;
+    };
+    const Kind kinds[] = {{"Fetch All", true}, {"Dial", false}};
+    for (const Kind& first : kinds) {
+        for (const Kind& second : kinds) {
+            for (const bool inStep : {false, true}) {
+                SCOPED_TRACE(QString("%1 %2 %3").arg(second.name, inStep ? "in a step of" : "between steps of",
+                                                     first.name).toStdString());
+                QStringList told;
+                GateAction later = gate::longOperation(second.name);
+                later.exclusive = second.exclusive;
+                later.tell = [&](const QString& t) { told << t; };
+                bool secondRan = false;
+                auto askSecond = [&] {
+                    EXPECT_EQ(guardReceiver(link, later, [&] { secondRan = true; }).status, GateOutcome::Refused);
+                };
+                GateAction running = gate::longOperation(first.name);
+                running.exclusive = first.exclusive;
+                int steps = 0;
+                sent();
+                EXPECT_TRUE(guardReceiver(link, running, [&] {
+                    for (int n = 0; n < 3; ++n) {
+                        gate.step([&] {
+                            ++steps;
+                            link.selectPage(n);
+                            if (n == 0 && inStep) askSecond();
+                        });
+                        if (n == 0 && !inStep) askSecond();
+                    }
+                }));
+                settle();
+                EXPECT_FALSE(secondRan);
+                EXPECT_EQ(steps, 3);
+                EXPECT_EQ(sent(), "50 51 52");
+                EXPECT_EQ(told, QStringList{QString(second.name) + " not done: the receiver is busy with " +
+                                            first.name + "."});
+                EXPECT_FALSE(gate.anyOperationUnderWay());
+            }
+        }
+    }
+}
+
 TEST_F(GateTest, AnActionAskedBeforeALongOperationBeganIsRefusedWhenItsTurnComes) {
     QSignalSpy notices(&gate, &ReceiverGate::busyNotice);
     bool swept = false;
@@ -244,6 +294,26 @@ TEST_F(GateTest, BytesSentWithoutTheGateAreCounted) {
     EXPECT_EQ(link.bytesOutsideGate(), 11);
     tune10();
     EXPECT_EQ(link.bytesOutsideGate(), 11);
+    EXPECT_EQ(link.bytesBesideHolder(), 0);
+}
+
+// Bytes that bypass the gate while another action holds it and waits go
+// out in the middle of the holder's: they are counted apart, in each kind
+// of wait, and the holder's own bytes never are.
+TEST_F(GateTest, BytesSentInsideAHoldersWaitAreCounted) {
+    script.atRead(2, [this] { rx.TuneTo(10); });
+    EXPECT_TRUE(refresh());
+    EXPECT_EQ(link.bytesBesideHolder(), 11);
+
+    guardReceiver(link, gate::deferred("Reset"), [this] {
+        link.runRoutine(0);
+        EventScript::post([this] { link.runRoutine(0); });
+        link.Delay(50);
+        link.runRoutine(0);
+    });
+    EXPECT_EQ(link.bytesBesideHolder(), 12);
+    // Nothing held the gate while either went out.
+    EXPECT_EQ(link.bytesOutsideGate(), 0);
 }
 
 }  // namespace

@@ -464,6 +464,7 @@ TEST_F(LogWindowTest, AFailedSaveKeepsTheLogAndTheWindow) {
 }
 
 TEST_F(LogWindowTest, PicksTuneFromFrequencyColumnsWithTheRecordSettings) {
+    app.testDrivesReceiver = true;  // the test reads or sets the receiver itself
     writeLog("LOG_A.TXT", three());
     load("LOG_A.TXT");
     // What the operations send by themselves, for comparison.

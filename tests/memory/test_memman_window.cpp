@@ -271,7 +271,7 @@ TEST_F(MemManTest, ChangeRightAfterAPickWritesTheChannelBackUnchanged) {
     pickLine(5);
     EXPECT_EQ(text("lbl_Cell"), "005");
     const QString expected = [&] {
-        TestApp other;
+        CoreTestApp other;
         MemoryTable t;
         t[5] = app.ctx.memoryTable[5];
         WriteMemoryChannel(other.ctx.rx, t, 5);

@@ -12,7 +12,7 @@
 namespace {
 
 struct MemoryFiles : ::testing::Test {
-    TestApp app;
+    CoreTestApp app;
     MemoryTable table;
     QString folder() const { return app.dataFolder + "MEM/"; }
     QStringList readBack(const QString& name) {

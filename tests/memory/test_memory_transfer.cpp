@@ -9,7 +9,7 @@
 namespace {
 
 struct MemoryTransfer : ::testing::Test {
-    TestApp app;
+    CoreTestApp app;
     MemoryTable table;
     Receiver& rx() { return app.ctx.rx; }
     // Puts a channel straight into the simulated receiver's memory.

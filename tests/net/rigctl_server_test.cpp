@@ -37,6 +37,11 @@ struct ServerTest : ::testing::Test {
         QString error;
         EXPECT_TRUE(server.listen(at, &error)) << error.toStdString();
     }
+    // Every request's bytes went out as one action through the gate.
+    void TearDown() override {
+        EXPECT_EQ(link.bytesOutsideGate(), 0);
+        EXPECT_EQ(link.bytesBesideHolder(), 0);
+    }
 
     std::unique_ptr<QTcpSocket> connectClient() {
         auto s = std::make_unique<QTcpSocket>();
@@ -166,7 +171,7 @@ TEST_F(ServerTest, SixteenClientsAtOnceEachGetTheirOwnAnswersAndWholeActions) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.clientCount() == 16; }, kWaitMs));
     // Half of them on VFO B: each connection keeps its own VFO.
     for (int i = 0; i < 16; i += 2) EXPECT_EQ(ask(*clients[i], "V VFOB\n", 1), "RPRT 0\n");
-    rx.ReadFilterBandwidths();  // so every m below is the same reads
+    guardReceiver(link, [this] { rx.ReadFilterBandwidths(); });  // so every m below is the same reads
     channel.clearSent();
     for (auto& c : clients) c->write("f\nm\n");
     for (int i = 0; i < 16; ++i)

@@ -91,6 +91,7 @@ TEST_F(PropagatTest, StartSamplesOncePerSecondUntilStop) {
 }
 
 TEST_F(PropagatTest, LevelsFollowTheRfGainStepAndTheExpansionAbove11Point5) {
+    app.testDrivesReceiver = true;  // the test reads or sets the receiver itself
     struct Case {
         int rfGainStep, b1, b2, top;
     };

@@ -14,7 +14,7 @@ using namespace propagation;
 namespace {
 
 struct RecordingFixture : ::testing::Test {
-    TestApp app;
+    CoreTestApp app;
     PropagationState& st = app.ctx.propagation;
     QString savez = "-", freq, date, station = "Radio Test";
     QString folder() const { return app.dataFolder + "PAN/"; }

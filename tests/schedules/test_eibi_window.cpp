@@ -115,7 +115,7 @@ TEST(EibiWindow, APickTunesToTheEntry) {
     auto* grid = t.child<QTableView>("grd_eibi");
     const QRect cell = grid->visualRect(grid->model()->index(1, EibiGridModel::Station));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    TestApp ref;
+    CoreTestApp ref;
     ref.ctx.rx.TuneTo(6005);
     ref.ctx.rx.ReadFrequency();
     EXPECT_EQ(t.app.takeSent(), ref.takeSent());
@@ -141,7 +141,7 @@ TEST(EibiWindowNotes, APickBeyondTheRangeOrWithASilentReceiverIsTold) {
     t.app.takeSent();
     t.w->pickRow(0);
     EXPECT_EQ(note->text(), "35000 kHz is outside the receiver's range (10 to 32016 kHz).");
-    TestApp ref;
+    CoreTestApp ref;
     ref.ctx.rx.ReadFrequency();
     EXPECT_EQ(t.app.takeSent(), ref.takeSent());  // only the read-back
     t.w->pickRow(1);

@@ -15,7 +15,7 @@
 namespace {
 
 struct ScanTest : ::testing::Test {
-    TestApp app;
+    CoreTestApp app;
     QString outText;
     QTextStream out{&outText};
     commands::CommandContext cli{[this]() -> Receiver& { return app.ctx.rx; }, app.prompter, app.clock, 1.0};

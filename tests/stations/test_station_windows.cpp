@@ -32,7 +32,7 @@ QString ownLine(const QString& name, const QString& code, const QString& freqs) 
 // The bytes a pick should send, found by running the same operations on a
 // receiver of their own.
 QString expectedBytes(double tuneKHz, const QString& code) {
-    TestApp ref;
+    CoreTestApp ref;
     if (tuneKHz > 0) ref.ctx.rx.TuneTo(tuneKHz);
     ref.ctx.rx.ReadFrequency();
     ref.ctx.rx.ApplySettingsCode(code);
@@ -72,6 +72,7 @@ BdxcWindow* shownBdxcWindow() {
 
 TEST(BdxcWindow, OpensWithItsControlsAndReadsTheFrequency) {
     WindowTest<BdxcWindow> t;
+    t.app.testDrivesReceiver = true;  // the test reads or sets the receiver itself
     EXPECT_EQ(t.w->windowTitle(), "BDXC");
     EXPECT_EQ(t.label("lbl_art"), "AR7030 Freq (kHz) :");
     EXPECT_EQ(t.label("lbl_arf"), "0.00");
@@ -135,6 +136,7 @@ TEST(BdxcWindow, LoadsWithTheSelectionAndKeepsTheGridOnAnUnusableAnswer) {
 
 TEST(BdxcWindow, PicksTuneInRangeAndAlwaysApply1210) {
     WindowTest<BdxcWindow> t;
+    t.app.testDrivesReceiver = true;  // the test reads or sets the receiver itself
     t.app.prompter.answerInput(QString("all"));
     t.load("BDXC", "BDX1TOE.TXT", {bdxLine("Radio A", "1200", "1300", "9400,32017,10,5")}, "cmd_load");
     const struct {
@@ -336,6 +338,7 @@ TEST(OwnWindow, APickLeavesTheGridWhereItIsAndTheNextClickActsUnderTheMouse) {
 
 TEST(BdxcWindow, APickThatTunesNothingSaysSoInTheWindow) {
     WindowTest<BdxcWindow> t;
+    t.app.testDrivesReceiver = true;  // the test reads or sets the receiver itself
     t.app.prompter.answerInput(QString("all"));
     t.load("BDXC", "BDX1TOE.TXT", {bdxLine("Radio A", "1200", "1300", "9400")}, "cmd_load");
     auto* note = t.child<QLabel>("lbl_note");

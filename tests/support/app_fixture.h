@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <deque>
 #include <optional>
 
@@ -94,6 +95,19 @@ struct TestApp {
         ctx.link.setTimeoutMs(200);
     }
 
+    // Every byte went out as part of a whole action: none past the gate,
+    // none in the middle of a holder's wait. A test that calls the
+    // receiver or a core itself (a reading to compare with, a state to start
+    // from, a core's own bytes) sets testDrivesReceiver; its bytes pass the
+    // gate by design, and only the second count is checked.
+    bool testDrivesReceiver = false;
+    ~TestApp() {
+        if (!testDrivesReceiver) {
+            EXPECT_EQ(ctx.link.bytesOutsideGate(), 0) << "bytes sent while no action held the receiver gate";
+        }
+        EXPECT_EQ(ctx.link.bytesBesideHolder(), 0) << "bytes sent inside another action's wait";
+    }
+
     SimulatedReceiver& sim() { return channel.receiver(); }
     // The bytes sent since the last call, in the hex notation.
     QString takeSent() {
@@ -102,4 +116,11 @@ struct TestApp {
         return s;
     }
     QString path(const QString& sub, const QString& name) const { return dataFolder + sub + "/" + name; }
+};
+
+// A TestApp whose test calls the receiver and the cores itself, as an
+// action's work would, rather than through a window: core tests, and the
+// reference apps that give the bytes a window is to send.
+struct CoreTestApp : TestApp {
+    CoreTestApp() { testDrivesReceiver = true; }
 };

@@ -50,7 +50,7 @@ TEST(RxClockBytes, DecodeTakesTensFromTheHighNibbleEvenWhenNotBcd) {
 }
 
 TEST(RxClockReceiver, GetReadsSecondsMinutesHoursInThatOrder) {
-    TestApp app;
+    CoreTestApp app;
     app.sim().setReg(1, 0x02, 0x05);
     app.sim().setReg(1, 0x03, 0x07);
     app.sim().setReg(1, 0x04, 0x09);
@@ -60,7 +60,7 @@ TEST(RxClockReceiver, GetReadsSecondsMinutesHoursInThatOrder) {
 }
 
 TEST(RxClockReceiver, SetThenGetRoundTripsThroughTheSimulatedClock) {
-    TestApp app;
+    CoreTestApp app;
     SetRxClock(app.ctx.link, "23:15:00");
     EXPECT_EQ(app.takeSent(), "51 30 42 30 60 31 65 32 63 24");
     EXPECT_EQ(GetRxClock(app.ctx.link), "23:15:00");
@@ -69,7 +69,7 @@ TEST(RxClockReceiver, SetThenGetRoundTripsThroughTheSimulatedClock) {
 }
 
 TEST(RxClockReceiver, SilentReceiverThrowsAndTheGuardReportsIt) {
-    TestApp app;
+    CoreTestApp app;
     app.channel.setSilent(true);
     int reports = 0;
     QObject::connect(&app.ctx.link, &ReceiverLink::receiverSilent, [&](const QString&) { ++reports; });

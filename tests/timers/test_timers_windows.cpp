@@ -239,6 +239,7 @@ TEST_F(TimerWindow, OpensWithoutReceiverOnTheDefaultSelection) {
 }
 
 TEST_F(TimerWindow, OpensWithTheReceiversSettingsAndRxReadsThemAgain) {
+    app.testDrivesReceiver = true;  // the test reads or sets the receiver itself
     open(QDateTime(QDate(2026, 12, 21), QTime(12, 0, 0)), false);
     const QString reads = app.takeSent();
     EXPECT_TRUE(reads.startsWith("50 33 40 71")) << qPrintable(reads);
