@@ -34,7 +34,7 @@ TEST(ChannelOffers, ARowGivesItsFrequencyAndTheModeAndFilterOfItsCode) {
 }
 
 TEST(ChannelOffers, StoringWritesTheChannelAndReadsItBack) {
-    TestApp app;
+    CoreTestApp app;
     StoreInMemoryChannel(app.ctx.rx, app.ctx.memoryTable, 12, {9410.0, 7, 1, 0, 0, 0});
     const QString sent = app.takeSent();
     // The write (page 2 at 4 x 12 = 0x30: the word and control byte, then the
@@ -60,6 +60,7 @@ StoreChannelDialog* openDialog() {
 
 TEST(ChannelOffers, TheDialogShowsWhatTheChannelHoldsAndStoresOnlyOnStore) {
     TestApp app;
+    app.testDrivesReceiver = true;  // the test reads or sets the receiver itself
     installStoreInMemory(app.ctx);
     QStringList told;
     auto tell = [&](const QString& t) { told << t; };
