@@ -1,5 +1,6 @@
 #include "memory/memman_window.h"
 
+#include "widgets/accessibility.h"
 #include "widgets/busy_notice.h"
 
 #include "context/context.h"
@@ -125,6 +126,7 @@ void MemManWindow::build() {
     stack->setContentsMargins(0, 0, 0, 0);
     notice_ = new QLabel(row);
     notice_->setObjectName(QStringLiteral("lbl_notice"));
+    a11y::makeNotice(notice_, a11y::Notice::Alert);
     notice_->setStyleSheet(QStringLiteral("QLabel { color: #e08a00; font-weight: bold; }"));
     progress_ = new QProgressBar(row);
     progress_->setObjectName(QStringLiteral("prg_mem"));

@@ -114,6 +114,7 @@ PropagatWindow::PropagatWindow(AppContext& ctx, QWidget* mainWindow)
     // The window's notice, above the panels and left of Export: a receiver
     // that stopped answering while the monitor runs.
     notice_ = makeLabel(this, QStringLiteral("lbl_notice"), QRect(20, 4, WindowWidth - 72 - 28, 38));
+    a11y::makeNotice(notice_, a11y::Notice::Alert);
     notice_->setAlignment(Qt::AlignCenter);
     notice_->setFont(canvas_->font());
     notice_->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -6,6 +6,7 @@
 #include "context/context.h"
 #include "schedules/eibi_grid_model.h"
 #include "recording/schedule_sources.h"
+#include "widgets/accessibility.h"
 #include "widgets/busy_notice.h"
 #include "widgets/row_actions.h"
 
@@ -99,6 +100,7 @@ EibiWindow::EibiWindow(AppContext& ctx, QWidget* parent)
 
     shown_ = named(new QLabel(this), "lbl_shown");
     note_ = named(new QLabel(this), "lbl_note");
+    a11y::makeNotice(note_, a11y::Notice::Alert);
     auto* art = named(new QLabel(QStringLiteral("AR7030 Freq (kHz) :"), this), "lbl_art");
     arf_ = named(new QLabel(QStringLiteral("0.00"), this), "lbl_arf");
     arf_->setMinimumWidth(90);

@@ -89,6 +89,7 @@ SpectrumWindow::SpectrumWindow(AppContext& ctx, QWidget* mainWindow)
     progress_ = makeProgressBar(this);
     progress_->setGeometry(440, 467, 130, 14);
     notice_ = makeLabel(this, "lbl_notice", QRect(20, 484, 600, 32), Qt::AlignHCenter);
+    a11y::makeNotice(notice_, a11y::Notice::Alert);
     QPalette noticePal = notice_->palette();
     noticePal.setColor(QPalette::WindowText, markerColour());
     notice_->setPalette(noticePal);

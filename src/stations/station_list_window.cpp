@@ -6,6 +6,7 @@
 #include "context/context.h"
 #include "common/grid_widths.h"
 #include "common/numtext.h"
+#include "widgets/accessibility.h"
 #include "widgets/progress_bar.h"
 #include "common/ui_guards.h"
 #include "stations/station_grid_model.h"
@@ -60,6 +61,7 @@ StationListWindow::StationListWindow(AppContext& ctx, const StationListLook& loo
     exit_->setObjectName(QStringLiteral("cmd_Exit"));
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("lbl_note"));
+    a11y::makeNotice(note_, a11y::Notice::Alert);
     note_->setWordWrap(true);
 
     auto* bottom = new QHBoxLayout;

@@ -471,6 +471,12 @@ void pollReadings(qint64 nowMs) {
     if (!listening()) return;
     for (const QPointer<QWidget>& w : std::as_const(list)) {
         Hooks* h = Hooks::of(w);
+        if (h && h->kind == Kind::Notice) {
+            // A notice set anywhere is announced when its text changes.
+            const QString text = valueOf(*h);
+            if (text != h->toldValue) announce(w);
+            continue;
+        }
         if (!h || h->caption.isEmpty()) continue;
         const QString value = valueOf(*h);
         if (h->toldOnce && value == h->toldValue) continue;
@@ -494,11 +500,21 @@ void nameMenuEntry(QAction* action, QWidget* menu, const QString& name) {
     h->caption = name;
 }
 
-void makeNotice(QWidget* label, Notice kind) { mark(label, Kind::Notice)->notice = kind; }
+void makeNotice(QWidget* label, Notice kind) {
+    Hooks* h = Hooks::of(label);
+    const bool known = h && h->kind == Kind::Notice;
+    h = mark(label, Kind::Notice);
+    h->notice = kind;
+    if (known) return;
+    h->toldValue = valueOf(*h);
+    readings().append(label);
+    startReadingTimer();
+}
 
 void announce(QWidget* label) {
     if (!label || !listening()) return;
     Hooks* h = Hooks::of(label);
+    if (h) h->toldValue = valueOf(*h);
     send(label, QAccessible::NameChanged);
     auto* l = qobject_cast<QLabel*>(label);
     if (l && l->text().isEmpty()) return;

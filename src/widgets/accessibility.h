@@ -60,9 +60,12 @@ void nameMenuEntry(QAction* action, QWidget* menu, const QString& name);
 // Kinds of notice: an alert (a refused action, an error) or status text
 // (what the window did, a hint).
 enum class Notice { Alert, Status };
-// Marks a label as a notice of that kind; its name is its text.
+// Marks a label as a notice of that kind; its name is its text. A change
+// of its text is announced at the next look at the readings, wherever the
+// text was set.
 void makeNotice(QWidget* label, Notice kind);
-// Tells the screen reader that a notice's text changed (shown anew).
+// Tells the screen reader at once that a notice's text changed (shown
+// anew).
 void announce(QWidget* label);
 
 // For tests: the events these functions send go to sink instead of the

@@ -34,6 +34,9 @@ LEAVE_ALONE = {
     "Nederlands", "Set PC Clock",
 }
 
+# Dialogs that open from a button inside a window: (window title, button).
+IN_WINDOWS = [("Spectrum", "Start")]
+
 PRESSED = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
     pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM,
@@ -244,7 +247,7 @@ def close_dialogs(app):
         for w in windows(app):
             if w.getRole() not in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
                 continue
-            for name in ("OK", "Cancel", "Close", "Exit", "Ok"):
+            for name in ("Cancel", "Close", "OK", "Ok", "Exit"):
                 b = find(w, pyatspi.ROLE_PUSH_BUTTON, name)
                 if b is not None:
                     log("  closing '%s' with %s" % (w.name, name))
@@ -307,6 +310,19 @@ def main():
             time.sleep(1.0)
             check_new_windows(app, seen)
             close_dialogs(app)
+            for title, button in IN_WINDOWS:
+                if name != title:
+                    continue
+                w = next((w for w in windows(app) if (w.name or "").strip() == title), None)
+                b = find(w, pyatspi.ROLE_PUSH_BUTTON, button) if w is not None else None
+                if b is None:
+                    faults.append("%s: no button %s to open its dialog" % (title, button))
+                    continue
+                log("  %s: %s" % (title, button))
+                press(b)
+                time.sleep(1.0)
+                check_new_windows(app, seen)
+                close_dialogs(app)
         del frame
     finally:
         proc.terminate()

@@ -172,6 +172,15 @@ TEST_F(Accessibility, NoticesAreAlertsOrStatusAndAreAnnouncedWhenTheyShowText) {
     alert->clear();
     a11y::announce(alert);
     EXPECT_EQ(count(QAccessible::ObjectShow, alert), 0);
+
+    // A text set without telling (anywhere in a window) is announced at
+    // the next look, once.
+    caught().clear();
+    alert->setText(QStringLiteral("No reply from the receiver"));
+    a11y::pollReadings(10'000);
+    a11y::pollReadings(20'000);
+    EXPECT_EQ(count(QAccessible::Alert, alert), 1);
+    EXPECT_EQ(count(QAccessible::Alert, status), 0);
 }
 
 TEST_F(Accessibility, ABlankMenuEntryIsReadByTheNameGivenAndPressed) {
