@@ -1,4 +1,5 @@
 #include "logbook/log_editor_dialog.h"
+#include "widgets/screen_fit.h"
 
 #include "widgets/busy_notice.h"
 
@@ -51,7 +52,7 @@ LogEditorDialog::LogEditorDialog(AppContext& ctx, QWidget* parent)
     buttons->addWidget(cancel_);
     buttons->addStretch();
     buttons->addWidget(getCurrent_);
-    auto* top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(scrollingBody(this));  // scrolls on a small screen
     top->addLayout(grid);
     top->addLayout(buttons);
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -1,4 +1,5 @@
 #include "logbook/log_window.h"
+#include "widgets/screen_fit.h"
 
 #include "widgets/busy_notice.h"
 
@@ -99,7 +100,7 @@ LogWindow::LogWindow(AppContext& ctx, QWidget* parent)
     connect(adif, &QAction::triggered, this, [this] { Export(ExportFormat::Adif); });
     connect(csv, &QAction::triggered, this, [this] { Export(ExportFormat::Csv); });
     row2->addWidget(export_);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(scrollingBody(this));  // scrolls on a small screen
     layout->addLayout(row1);
     layout->addWidget(grid_);
     layout->addLayout(row2);

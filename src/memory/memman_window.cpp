@@ -1,4 +1,5 @@
 #include "memory/memman_window.h"
+#include "widgets/screen_fit.h"
 
 #include "widgets/accessibility.h"
 #include "widgets/busy_notice.h"
@@ -103,7 +104,7 @@ MemManWindow* MemManWindow::open(AppContext& ctx, QWidget* parent) {
 void openMemManWindow(AppContext& ctx, QWidget* mainWindow) { MemManWindow::open(ctx, mainWindow); }
 
 void MemManWindow::build() {
-    auto* top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(scrollingBody(this));  // scrolls on a small screen
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("lst_mem"));

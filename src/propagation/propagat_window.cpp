@@ -1,4 +1,5 @@
 #include "propagation/propagat_window.h"
+#include "widgets/screen_fit.h"
 
 #include "widgets/accessibility.h"
 #include "widgets/busy_notice.h"
@@ -65,7 +66,7 @@ constexpr int ButtonWidth = 64, ButtonHeight = 26, ButtonTop = 440;
 }  // namespace
 
 PropagatWindow::PropagatWindow(AppContext& ctx, QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ctx_(ctx),
       st_(ctx.propagation),
       mainWindow_(mainWindow),
@@ -137,6 +138,8 @@ PropagatWindow::PropagatWindow(AppContext& ctx, QWidget* mainWindow)
     st_.recordingEnded = [savez] {
         if (savez) savez->clear();
     };
+    // On a small screen the window shrinks and the picture scrolls.
+    moveIntoScrollingBody(this);
 }
 
 PropagatWindow::~PropagatWindow() {
@@ -158,9 +161,19 @@ void PropagatWindow::openWindow() {
 }
 
 void PropagatWindow::closeEvent(QCloseEvent* e) {
-    // No close box: Exit is the only way out.
-    if (life_.closed()) e->accept();
-    else e->ignore();
+    if (life_.closed()) {
+        e->accept();
+        return;
+    }
+    // The close box and Escape leave as Exit does; while the monitor runs
+    // the listener is asked first, and No lets it run on.
+    e->ignore();
+    if (st_.monitor.running &&
+        ctx_.prompter.ask({QStringLiteral("Propagation"),
+                           QStringLiteral("The monitor is running.\nStop it and close the Propagation window?"),
+                           PromptIcon::Question, PromptButtons::YesNo}) != Answer::Yes)
+        return;
+    exitWindow();
 }
 
 void PropagatWindow::setMonitoring(bool on) {

@@ -1,4 +1,5 @@
 #include "schedules/eibi_window.h"
+#include "widgets/screen_fit.h"
 
 #include "common/grid_widths.h"
 #include "common/numtext.h"
@@ -139,7 +140,7 @@ EibiWindow::EibiWindow(AppContext& ctx, QWidget* parent)
                          QStringLiteral("Record this broadcast: opens the recording schedule's entry editor filled "
                                         "from the chosen entry"),
                          [this](int row) { recordRow(row); });
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(scrollingBody(this));  // scrolls on a small screen
     layout->addLayout(top);
     layout->addLayout(filters);
     layout->addWidget(grid_, 1);

@@ -1,4 +1,5 @@
 #include "spectrum/spectrum_window.h"
+#include "widgets/screen_fit.h"
 
 #include "widgets/accessibility.h"
 #include "widgets/busy_notice.h"
@@ -54,7 +55,7 @@ SpectrumWindow::Running::~Running() {
 }
 
 SpectrumWindow::SpectrumWindow(AppContext& ctx, QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ctx_(ctx),
       s_(ctx.spectrum),
       mainWindow_(mainWindow) {
@@ -114,6 +115,8 @@ SpectrumWindow::SpectrumWindow(AppContext& ctx, QWidget* mainWindow)
     // The highlighted caption of "Tune Rx" while the pick mode runs.
     buttons_[size_t(Button::TuneRx)]->setStyleSheet(
         QStringLiteral("QPushButton[highlighted=\"true\"] { background: #ffd000; color: black; font-weight: bold; }"));
+    // On a small screen the window shrinks and the picture scrolls.
+    moveIntoScrollingBody(this);
 }
 
 SpectrumWindow::~SpectrumWindow() {
@@ -143,12 +146,23 @@ void SpectrumWindow::openWindow() {
 }
 
 void SpectrumWindow::closeEvent(QCloseEvent* e) {
-    // No close box: Exit is the only way out.
-    if (closed_) e->accept();
-    else e->ignore();
+    if (closed_) {
+        e->accept();
+        return;
+    }
+    // The close box and Escape leave as Exit does; during a sweep the
+    // listener is asked first, and No lets the sweep run on.
+    e->ignore();
+    if (phase_ == Phase::Sweeping &&
+        ctx_.prompter.ask({QStringLiteral("Spectrum"),
+                           QStringLiteral("A sweep is running.\nStop the sweep and close the Spectrum window?"),
+                           PromptIcon::Question, PromptButtons::YesNo}) != Answer::Yes)
+        return;
+    exitWindow();
 }
 
 void SpectrumWindow::applyPhase(Phase p) {
+    phase_ = p;
     const auto& row = buttonStates(p);
     for (int i = 0; i < ButtonCount; ++i) {
         if (row[size_t(i)] == Enable::Kept) continue;

@@ -117,6 +117,7 @@ private:
     QLabel* notice_ = nullptr;  // lbl_notice: a sweep the receiver cut short
     int running_ = 0;
     bool closed_ = false;
+    spectrum::Phase phase_ = spectrum::Phase::Opened;
     int stops_ = 0;  // Stop and Exit pressed: a sweep or pick still waiting does not start
 };
 

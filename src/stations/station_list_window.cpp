@@ -1,4 +1,5 @@
 #include "stations/station_list_window.h"
+#include "widgets/screen_fit.h"
 
 #include "recording/schedule_sources.h"
 #include "widgets/row_actions.h"
@@ -80,7 +81,7 @@ StationListWindow::StationListWindow(AppContext& ctx, const StationListLook& loo
                          QStringLiteral("Record this broadcast: opens the recording schedule's entry editor filled "
                                         "from the chosen row"),
                          [this](int row) { recordRow(row); });
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(scrollingBody(this));  // scrolls on a small screen
     layout->addWidget(grid_);
     layout->addLayout(rowButtons);
     progress_ = makeProgressBar(this);

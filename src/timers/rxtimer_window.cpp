@@ -1,4 +1,5 @@
 #include "timers/rxtimer_window.h"
+#include "widgets/screen_fit.h"
 
 #include "widgets/busy_notice.h"
 
@@ -87,7 +88,7 @@ RxTimer::RxTimer(AppContext& ctx, QWidget* parent)
     connect(cmd_CrAll, &QPushButton::clicked, this, [this] { clearAll(); });
     connect(cmd_Cancel, &QPushButton::clicked, this, [this] { cancel(); });
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(scrollingBody(this));  // scrolls on a small screen
     layout->addWidget(panel);
     layout->addLayout(commands);
 

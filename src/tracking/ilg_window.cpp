@@ -1,4 +1,5 @@
 #include "tracking/ilg_window.h"
+#include "widgets/screen_fit.h"
 
 #include "context/context.h"
 #include "widgets/progress_bar.h"
@@ -109,7 +110,7 @@ IlgWindow::IlgWindow(AppContext& ctx, QWidget* parent) : QWidget(parent, Qt::Win
     connect(next, &QPushButton::clicked, this, &IlgWindow::nextRecord);
     connect(last, &QPushButton::clicked, this, &IlgWindow::lastRecord);
 
-    auto* all = new QVBoxLayout(this);
+    auto* all = new QVBoxLayout(scrollingBody(this));  // scrolls on a small screen
     all->addWidget(web);
     all->addWidget(files);
     all->addWidget(seldb_);

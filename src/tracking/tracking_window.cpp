@@ -1,4 +1,5 @@
 #include "tracking/tracking_window.h"
+#include "widgets/screen_fit.h"
 
 #include "widgets/busy_notice.h"
 
@@ -176,7 +177,7 @@ TrackingWindow::TrackingWindow(AppContext& ctx, QWidget* parent)
         lines_[i] = l;
     }
 
-    auto* all = new QVBoxLayout(this);
+    auto* all = new QVBoxLayout(scrollingBody(this));  // scrolls on a small screen
     all->addLayout(top);
     all->addLayout(options);
     all->addLayout(linesBox);

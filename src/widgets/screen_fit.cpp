@@ -47,6 +47,21 @@ QWidget* scrollingBody(QWidget* window) {
     return body;
 }
 
+void moveIntoScrollingBody(QWidget* window) {
+    const QSize size = window->size();
+    const QList<QWidget*> controls = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QWidget* body = scrollingBody(window);
+    body->setFixedSize(size);
+    for (QWidget* c : controls) {
+        if (c->isWindow()) continue;
+        const QRect at = c->geometry();
+        const bool hidden = c->isHidden();
+        c->setParent(body);
+        c->setGeometry(at);
+        c->setHidden(hidden);
+    }
+}
+
 QRect usableArea(const QWidget* window) {
     const QScreen* screen = window ? window->screen() : nullptr;
     if (!screen) screen = QGuiApplication::primaryScreen();

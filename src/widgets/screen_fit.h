@@ -30,6 +30,12 @@ public:
 // The window must have no layout yet.
 QWidget* scrollingBody(QWidget* window);
 
+// The same for a window whose controls are placed by hand at fixed
+// positions: called at the end of its constructor, it moves every control
+// (each keeps its position) onto a body of the window's size inside the
+// scroll area. The window keeps its size.
+void moveIntoScrollingBody(QWidget* window);
+
 // The screen area a window may use: the available geometry of its screen
 // (or the primary one).
 QRect usableArea(const QWidget* window);

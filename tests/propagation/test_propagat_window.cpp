@@ -32,9 +32,6 @@ TEST_F(PropagatTest, OpensWithItsFramesAndEveryButtonEnabled) {
     EXPECT_EQ(pixel(5, 5), DarkBlue);
     EXPECT_EQ(pixel(300, 150), LightCyan);
     EXPECT_EQ(pixel(300, 100), Blue);
-    // No close box: closing does nothing.
-    w->close();
-    EXPECT_TRUE(w->isVisible());
     // The menu entry does nothing while the window is open.
     PropagatWindow* first = w;
     windowOpener("Propagat")(app.ctx, &mainWindow);

@@ -306,6 +306,38 @@ TEST_F(SpectrumWindowTest, StopClosesAPropagationRecordingWithItsOwnMessage) {
     EXPECT_EQ(app.prompter.last().text, "The Propagation data \nis saved to the file pan_xyxy.txt");
 }
 
+// The close box during a sweep asks first: No lets the sweep run to its
+// end, Yes stops it and closes as Exit does.
+TEST_F(SpectrumWindowTest, TheCloseBoxDuringASweepAsksWhetherToStopIt) {
+    onDelay = [this](int n) {
+        if (n == 3) {
+            app.prompter.answer(Answer::No);
+            w->close();
+        }
+    };
+    sweep("100", "200", "1");
+    ASSERT_EQ(app.prompter.prompts.size(), 1);
+    EXPECT_EQ(app.prompter.last().text, "A sweep is running.\nStop the sweep and close the Spectrum window?");
+    EXPECT_EQ(app.prompter.last().buttons, PromptButtons::YesNo);
+    EXPECT_EQ(s.PointCount, 101);
+    EXPECT_TRUE(w->isVisible());
+
+    app.prompter.clear();
+    int points = 0;
+    onDelay = [this, &points](int) {
+        if (++points == 3) {
+            app.prompter.answer(Answer::Yes);
+            w->close();
+        }
+    };
+    sweep("100", "200", "1");
+    EXPECT_EQ(app.prompter.prompts.size(), 1);
+    EXPECT_EQ(s.PointCount, 3);
+    EXPECT_TRUE(s.SpectrumClosed);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
 TEST_F(SpectrumWindowTest, ExitDuringASweepFinishesTheStepWithoutDrawing) {
     onDelay = [this](int n) {
         if (n == 3) click(Button::Exit);
@@ -373,8 +405,11 @@ TEST_F(SpectrumWindowTest, SilentReceiverEndsTheSweepInTheStoppedStates) {
     EXPECT_EQ(label("lbl_notice"), "");
 }
 
-TEST_F(SpectrumWindowTest, NoCloseBox) {
-    EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
+// The close box (and Escape) leave as Exit does.
+TEST_F(SpectrumWindowTest, TheCloseBoxLeavesAsExit) {
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
     w->close();
-    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->isClosed());
+    EXPECT_TRUE(app.prompter.prompts.isEmpty());
 }

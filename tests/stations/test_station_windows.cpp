@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -315,6 +316,13 @@ TEST(OwnWindow, APickLeavesTheGridWhereItIsAndTheNextClickActsUnderTheMouse) {
     t.load("OWN", "OWN_A.TXT", lines, "cmd_Load");
     QApplication::processEvents();  // the grid lays out its new rows
     QTableView* grid = t.w->grid();
+    // Where the rows happen to end exactly at the edge, a pixel more a row.
+    for (int i = 0; i < 4; ++i) {
+        const int last = grid->rowAt(grid->viewport()->height() - 2);
+        if (grid->visualRect(grid->model()->index(last, 4)).bottom() > grid->viewport()->height()) break;
+        grid->verticalHeader()->setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize() + 1);
+        QApplication::processEvents();
+    }
     auto centre = [&](int row, int column) { return grid->visualRect(grid->model()->index(row, column)).center(); };
     const QPoint second = centre(3, 5);
     const int h = grid->horizontalScrollBar()->value(), v = grid->verticalScrollBar()->value();
