@@ -2,12 +2,14 @@
 
 #include "app/panel_art.h"
 #include "app/panel_widgets.h"
+#include "widgets/screen_fit.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -53,8 +55,8 @@ W* showOnce(QPointer<W>& slot) {
         slot->setAttribute(Qt::WA_DeleteOnClose);
         W* w = slot;
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, w, [w] { delete w; });
-        slot->adjustSize();
-        slot->setFixedSize(slot->size());
+        // Its designed size; on a small screen the placement shrinks it.
+        fitDesignedSize(slot);
         centreOnScreen(slot);
     }
     slot->show();
@@ -76,7 +78,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, FixedWindow) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, panelstyle::Background);
     setPalette(pal);
-    auto* col = new QVBoxLayout(this);
+    auto* col = new QVBoxLayout(scrollingBody(this));  // scrolls on a small screen
     col->setContentsMargins(14, 12, 14, 14);
     col->setSpacing(12);
     col->addWidget(block(
@@ -101,6 +103,12 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, FixedWindow) {
                        "issue tracker, and say what you did, what you saw and what you expected; the "
                        "program's version and, for receiver trouble, the receiver's firmware help. "
                        "Good listening and 73!")));
+    // Close, as the close box and Escape do.
+    auto* close = new QPushButton(QStringLiteral("Close"));
+    close->setObjectName(QStringLiteral("cmd_Close"));
+    close->setAccessibleName(QStringLiteral("Close the About window"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    col->addWidget(close, 0, Qt::AlignRight);
 }
 
 AboutWindow* AboutWindow::showAbout() { return showOnce(aboutSlot); }

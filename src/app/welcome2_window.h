@@ -32,6 +32,7 @@ private:
     AppShell& shell_;
     bool switchedOn_ = false;
     bool leaving_ = false;
+    qreal scale_ = 1.0;  // the picture's scale on a small screen
     QLabel* lblAr7030_;
     QLabel* status_;
     QWidget* go_ = nullptr;  // has the keyboard first: Enter opens the panel

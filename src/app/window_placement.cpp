@@ -61,7 +61,7 @@ void WindowPlacement::firstShow(QWidget* w) {
         return;
     }
     auto* dialog = qobject_cast<QDialog*>(w);
-    if (!dialog) new EscapeCloses(w);
+    if (!dialog && !w->property("lumivale_keepOnEscape").toBool()) new EscapeCloses(w);
     if (dialog && dialog->isModal()) {
         // Over the window that asked, as the dialog placed itself; inside
         // the screen.

@@ -6,7 +6,8 @@
 // A modal dialog stays where it opens (over the window that asked), only
 // kept inside the screen. A tool window (any window but the main window and
 // the dialogs, which do it themselves) closes with Escape, as if its close
-// box was clicked, once no control inside it took the key.
+// box was clicked, once no control inside it took the key; a window whose
+// close would end the program sets the property "lumivale_keepOnEscape".
 
 #include <QObject>
 #include <QPointer>

@@ -231,7 +231,8 @@ void PropagatWindow::monitorRun() {
     lblFreq_->setText(numtext::format(kHz, u"00000.00"));
     lblDate_->setText(ctx_.UtcText + QStringLiteral(" UTC"));
     setMonitoring(true);
-    if (QWidget* m = mainWindow()) m->hide();
+    QWidget* hidden = mainWindow();
+    if (hidden) hidden->hide();
     clearPlots(*surface_);
     clearLegends();
     const int stops = stopCount_;
@@ -259,7 +260,9 @@ void PropagatWindow::monitorRun() {
         if (!reported) ctx_.link.reportSilent(QString());
         reported = true;
     };
-    notice_->clear();
+    // Where the front panel went, and how to bring it back.
+    if (hidden) notice_->setText(frontPanelHiddenText(QStringLiteral("monitor")));
+    else notice_->clear();
     hooks.recordFailed = [this](const QString& error) {
         ctx_.prompter.tell(QStringLiteral("Propagation"),
                            QStringLiteral("The Propagation data could not be written to the file:\n") + error +
@@ -329,6 +332,7 @@ void PropagatWindow::exportFile(bool picture) {
 
 void PropagatWindow::rxCtrl() {
     if (QWidget* m = mainWindow()) m->show();
+    if (notice_->text() == frontPanelHiddenText(QStringLiteral("monitor"))) notice_->clear();
 }
 
 void PropagatWindow::saveAs() {

@@ -227,9 +227,12 @@ void SpectrumWindow::start() {
 void SpectrumWindow::runSweep() {
     // The sweeping phase first, before any byte or wait: Start and Continue
     // stay disabled until the sweep has run (or was refused).
-    if (QWidget* m = mainWindow()) m->hide();
+    QWidget* m = mainWindow();
+    if (m) m->hide();
     applyPhase(Phase::Sweeping);
-    notice_->clear();
+    // Where the front panel went, and how to bring it back.
+    if (m) notice_->setText(frontPanelHiddenText(QStringLiteral("sweep")));
+    else notice_->clear();
     // A long operation: the gate is held one point at a time. Asked for
     // while a short action holds the receiver (a refresh, a network
     // request), it starts once the receiver is free; refused while another
@@ -483,6 +486,7 @@ void SpectrumWindow::loadSpectrumFile(const QString& folder, const QString& name
 
 void SpectrumWindow::rxCtrl() {
     if (QWidget* m = mainWindow()) m->show();
+    if (notice_->text() == frontPanelHiddenText(QStringLiteral("sweep"))) notice_->clear();
 }
 
 void SpectrumWindow::exitWindow() {

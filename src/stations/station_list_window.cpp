@@ -64,6 +64,11 @@ StationListWindow::StationListWindow(AppContext& ctx, const StationListLook& loo
     note_->setObjectName(QStringLiteral("lbl_note"));
     a11y::makeNotice(note_, a11y::Notice::Alert);
     note_->setWordWrap(true);
+    // The note line keeps its room (two lines) whether it says something or
+    // not, so the grid above never moves under the pointer.
+    note_->setFixedHeight(2 * note_->fontMetrics().lineSpacing() + 4);
+    note_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(art);

@@ -59,9 +59,15 @@ RxClock::RxClock(AppContext& ctx, QWidget* parent) : QWidget(parent, Qt::Window)
     buttons->addWidget(cmd_SetRxUTC);
     buttons->addWidget(cmd_SetRxLT);
 
+    // Close, as the close box and Escape do.
+    auto* close = button("cmd_Close", "Close", this);
+    close->setAccessibleName(QStringLiteral("Close the Set RX Clock window"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(upper);
     layout->addWidget(lower);
+    layout->addWidget(close, 0, Qt::AlignRight);
     setFixedSize(sizeHint());
 
     connect(cmd_GetRxCl, &QPushButton::clicked, this, [this] { GetRxClock(); });

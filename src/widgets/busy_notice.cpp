@@ -52,3 +52,7 @@ std::function<void(const QString&)> noticeInLabel(QLabel* label) {
         a11y::announce(l);
     };
 }
+
+QString frontPanelHiddenText(const QString& run) {
+    return QStringLiteral("The front panel is hidden while the %1 runs; Rx Ctrl brings it back.").arg(run);
+}

@@ -17,3 +17,8 @@ void showBusyNotice(QWidget* window, const QString& text);
 // For a window with a note line of its own: the notice in that label
 // (nothing once the label is gone).
 std::function<void(const QString&)> noticeInLabel(QLabel* label);
+
+// What a window that hid the main window for its run (a sweep, the
+// propagation monitor) says meanwhile: "The front panel is hidden while
+// the sweep runs; Rx Ctrl brings it back."
+QString frontPanelHiddenText(const QString& run);

@@ -319,7 +319,7 @@ TEST_F(PropagatTest, ASilentReceiverIsToldInTheWindowAndLeavesAGap) {
     click(B::Start);
     onWait = nullptr;
     EXPECT_EQ(reports, 1) << "the main window's status line is told once";
-    EXPECT_EQ(notices, (QStringList{"",
+    EXPECT_EQ(notices, (QStringList{"The front panel is hidden while the monitor runs; Rx Ctrl brings it back.",
                                     "No level since 12:02:11: the receiver does not answer.\n"
                                     "Monitoring goes on; the plot and the recording keep the gap.",
                                     "No levels from 12:02:11 to 12:02:41 (30 s): the receiver did not answer.\n"

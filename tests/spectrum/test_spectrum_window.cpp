@@ -402,7 +402,11 @@ TEST_F(SpectrumWindowTest, SilentReceiverEndsTheSweepInTheStoppedStates) {
     onDelay = nullptr;
     click(Button::Continue);
     EXPECT_EQ(s.PointCount, 101);
+    // The silence is over; where the front panel went is told instead.
+    EXPECT_EQ(label("lbl_notice"), "The front panel is hidden while the sweep runs; Rx Ctrl brings it back.");
+    click(Button::RxCtrl);
     EXPECT_EQ(label("lbl_notice"), "");
+    EXPECT_TRUE(mainWindow.isVisible());
 }
 
 // The close box (and Escape) leave as Exit does.

@@ -97,6 +97,22 @@ TEST(BdxcWindow, OpensWithItsControlsAndReadsTheFrequency) {
     EXPECT_EQ(t.app.takeSent(), "50 31 4A 71 71 71");
 }
 
+// A note after a pick (a name cell tunes nothing) and none after the next
+// pick: the grid stays where it is, so the next click lands where aimed.
+TEST(BdxcWindow, TheNoteLineKeepsItsRoomSoTheGridNeverMoves) {
+    WindowTest<BdxcWindow> t;
+    QApplication::processEvents();
+    QWidget* grid = t.w->grid();
+    auto* note = t.child<QLabel>("lbl_note");
+    const QRect before = grid->geometry();
+    for (const QString& text : {QString("No frequency in this cell: the receiver stays on 9410.00 kHz. Settings 1210 applied."),
+                                QString("A note of many words ").repeated(12), QString()}) {
+        note->setText(text);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->geometry(), before) << text.size();
+    }
+}
+
 TEST(BdxcWindow, NoRxOpensWithoutSending) {
     WindowTest<BdxcWindow> t;
     t.app.ctx.settings.Values[Settings::NoRxIndex] = 1;
