@@ -146,7 +146,12 @@ void RxCtrlWindow::enterFrequency(bool boxA) {
     const double kHz = numtext::leadingNumber(box->text());
     if (!Receiver::InTunableRange(kHz)) {
         emptyBox(boxA);
-        ctx_.prompter.tell(QStringLiteral("Error"), QStringLiteral("Freqyency outside range"), PromptIcon::Warning);
+        // The first line as listeners and their scripts know it, then the range.
+        ctx_.prompter.tell(QStringLiteral("Error"),
+                           QStringLiteral("Freqyency outside range\nThe receiver tunes from %1 to %2 kHz.")
+                               .arg(Receiver::MinKHz)
+                               .arg(Receiver::MaxKHz),
+                           PromptIcon::Warning);
         return;
     }
     // command, one key per box: the latest Enter wins.

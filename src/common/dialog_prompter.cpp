@@ -17,9 +17,27 @@ QMessageBox::Icon iconOf(PromptIcon i) {
 }
 }  // namespace
 
+QString promptHtml(const QString& text) {
+    QStringList lines;
+    for (const QString& line : text.split(u'\n')) {
+        QStringList words;
+        for (const QString& word : line.split(u' ')) {
+            const QString shown = word.toHtmlEscaped();
+            const bool keepWhole = word.contains(u'-') || word.contains(u'/') || word.contains(u'\\');
+            words << (keepWhole ? QStringLiteral("<nobr>") + shown + QStringLiteral("</nobr>") : shown);
+        }
+        lines << words.join(u' ');
+    }
+    // pre-wrap: runs of spaces (an indented path) stay as wide as written.
+    return QStringLiteral("<p style=\"white-space: pre-wrap\">") + lines.join(QStringLiteral("<br>")) +
+           QStringLiteral("</p>");
+}
+
 Answer DialogPrompter::ask(const Prompt& p) {
     QWidget* parent = parent_ ? parent_ : QApplication::activeWindow();
-    QMessageBox box(iconOf(p.icon), p.title, p.text, QMessageBox::NoButton, parent);
+    QMessageBox box(iconOf(p.icon), p.title, QString(), QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::RichText);
+    box.setText(promptHtml(p.text));
     switch (p.buttons) {
     case PromptButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case PromptButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;

@@ -3,7 +3,14 @@
 
 #include "common/prompter.h"
 
+#include <QString>
+
 class QWidget;
+
+// A message's text as the message box shows it: line feeds kept, leading
+// spaces kept, and a word holding a hyphen or a path separator (an option
+// such as --serial, a path, a device) never broken across two lines.
+QString promptHtml(const QString& text);
 
 class DialogPrompter final : public Prompter {
 public:

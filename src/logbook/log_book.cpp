@@ -80,7 +80,9 @@ bool LogBook::LoadLogFile(const QString& folder, const QString& name, int cap, P
     records = std::move(r.records);
     capacity = cap;
     CurrentLogIndex = -1;
-    LogChanged = true;
+    // A book read from its file is as saved: Exit straight after asks
+    // nothing. An empty one is a new book, not yet written.
+    LogChanged = records.isEmpty();
     return true;
 }
 

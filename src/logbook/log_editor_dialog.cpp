@@ -68,7 +68,12 @@ LogEditorDialog::LogEditorDialog(AppContext& ctx, QWidget* parent)
 void LogEditorDialog::setRecord(const LogRecord& r) {
     // A field from a file carries the blanks of its column: shown without
     // them, a full-length box still takes the listener's keys.
-    for (int k = 0; k < FieldCount; ++k) boxes_[std::size_t(k)]->setText(editorText(r[k]));
+    // Each box shows the start of its text (a long Remarks from its first
+    // word, not its last).
+    for (int k = 0; k < FieldCount; ++k) {
+        boxes_[std::size_t(k)]->setText(editorText(r[k]));
+        boxes_[std::size_t(k)]->setCursorPosition(0);
+    }
 }
 
 void LogEditorDialog::accept() {

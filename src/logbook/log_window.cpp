@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace logbook {
@@ -40,7 +41,8 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption) {
 }  // namespace
 
 LogWindow::LogWindow(AppContext& ctx, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(ctx) {
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ctx_(ctx) {
     setObjectName(QStringLiteral("log"));
     setWindowTitle(QStringLiteral("Logging"));
 
@@ -339,9 +341,16 @@ void LogWindow::Exit() {
 }
 
 void LogWindow::closeEvent(QCloseEvent* e) {
-    // No close box: "Exit" is the only way out.
-    if (exiting_) e->accept();
-    else e->ignore();
+    if (exiting_) {
+        e->accept();
+        return;
+    }
+    // The close box and Escape leave as Exit does, its save question
+    // first, once this close has been turned down.
+    e->ignore();
+    QTimer::singleShot(0, this, [this] {
+        if (!exiting_) Exit();
+    });
 }
 
 void LogWindow::showFrequency(double kHz) {

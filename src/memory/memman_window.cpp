@@ -271,12 +271,12 @@ void MemManWindow::setEditingEnabled(bool on) {
 }
 
 void MemManWindow::markEdited(bool edited) {
-    // Grey while the panel holds edits not yet stored, light cyan for a
-    // channel as it was shown.
-    // Dark text on either, whatever colours the rest of the window uses.
+    // In the panel's colours: lit digits on the display glass for a channel
+    // as it was shown, the colours exchanged while the panel holds edits not
+    // yet stored.
     lblCell_->setProperty("edited", edited);
-    lblCell_->setStyleSheet(edited ? QStringLiteral("QLabel { background: #c0c0c0; color: #000000; }")
-                                   : QStringLiteral("QLabel { background: #e0ffff; color: #000000; }"));
+    lblCell_->setStyleSheet(edited ? QStringLiteral("QLabel { background: #ffb347; color: #0a120e; }")
+                                   : QStringLiteral("QLabel { background: #0a120e; color: #ffb347; }"));
 }
 
 QString MemManWindow::cellNumber() const { return edit_.cellText(); }

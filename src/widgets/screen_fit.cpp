@@ -132,7 +132,20 @@ void placeWindow(QWidget* window, const QWidget* mainWindow) {
         if (auto* mw = qobject_cast<const QMainWindow*>(mainWindow); mw && mw->menuWidget())
             menuBottom = mw->menuWidget()->mapToGlobal(QPoint(0, mw->menuWidget()->height())).y();
     }
-    const QPoint at = placementFor(size, mainFrame, menuBottom, area);
+    QPoint at = placementFor(size, mainFrame, menuBottom, area);
+    // Too tall to open below the main window's menu row: a window whose body
+    // scrolls gets shorter, so the menus stay in reach.
+    const int roomBelowMenu = area.bottom() - menuBottom;
+    if (mainFrame.isValid() && at.y() <= menuBottom && at.x() < mainFrame.right() &&
+        at.x() + size.width() > mainFrame.left() && roomBelowMenu >= 120 &&
+        window->findChild<BodyScrollArea*>()) {
+        const int frame = size.height() - window->height();
+        const int height = roomBelowMenu - frame;
+        window->setMinimumHeight(std::min(window->minimumHeight(), height));
+        window->setMaximumHeight(height);
+        window->resize(window->width(), height);
+        at.setY(menuBottom + 1);
+    }
     // move() places the frame's corner for a window that is a window.
     window->move(at);
 }

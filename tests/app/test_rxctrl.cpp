@@ -221,7 +221,7 @@ TEST_F(RxCtrlTest, FrequencyBoxesTuneOrSayOutOfRange) {
         EXPECT_EQ(app.takeSent(), "") << bad;
         ASSERT_EQ(app.prompter.prompts.size(), 1) << bad;
         EXPECT_EQ(app.prompter.last().title, "Error");
-        EXPECT_EQ(app.prompter.last().text, "Freqyency outside range");
+        EXPECT_EQ(app.prompter.last().text, "Freqyency outside range\nThe receiver tunes from 10 to 32016 kHz.");
         EXPECT_EQ(app.prompter.last().icon, PromptIcon::Warning);
         EXPECT_EQ(child<QLineEdit>("txt_freqa")->text(), "");
     }

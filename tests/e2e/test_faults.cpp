@@ -4,6 +4,7 @@
 // comes back, the listener is told once, and no file is lost or half
 // written.
 #include "fault_fixture.h"
+#include "widgets/busy_notice.h"
 
 #include "app/app_shell.h"
 #include "app/receiver_port.h"
@@ -281,10 +282,12 @@ TEST_P(WindowsUnderFault, PropagationMonitorWithRecording) {
             EXPECT_TRUE(w->button(b)->isEnabled()) << int(b);
         EXPECT_TRUE(wholeLines(fileBytes(path))) << fileBytes(path).toStdString();
     }
-    // Every notice the window showed was about the receiver not answering.
-    for (const QString& n : notices) EXPECT_TRUE(n.startsWith("No level")) << qPrintable(n);
+    // Every notice the window showed was about the receiver not answering
+    // (or where the front panel went while the monitor runs).
+    for (const QString& n : notices)
+        EXPECT_TRUE(n.startsWith("No level") || n == frontPanelHiddenText("monitor")) << qPrintable(n);
     if (!GetParam().silences) {
-        EXPECT_TRUE(notices.isEmpty());
+        EXPECT_TRUE(notices.isEmpty() || notices == QStringList{frontPanelHiddenText("monitor")}) << qPrintable(notices.join('|'));
     }
     // A line that went dead mid-run leaves the minutes recorded before it.
     if (QByteArray(GetParam().name) == "HangupAfter") {

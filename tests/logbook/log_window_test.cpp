@@ -69,6 +69,13 @@ protected:
         w->show();
         app.takeSent();
     }
+    // A fresh window, as the menu opens it again.
+    void reopen() {
+        w = std::make_unique<LogWindow>(app.ctx);
+        w->open();
+        w->show();
+        app.takeSent();
+    }
     QString logPath(const QString& name) const { return app.path("LOG", name); }
     void writeLog(const QString& name, const QList<LogRecord>& records) {
         ASSERT_TRUE(writeLogFile(logPath(name), records));
@@ -134,9 +141,16 @@ TEST_F(LogWindowTest, LoadingFillsTheGridAndExitRightAfterAsks) {
     EXPECT_EQ(row(1), (QStringList{"000", "20261222", "1200", "09410    ", "45444", "   ", "BBC                 ", "12095",
                                    "     "}));
     EXPECT_EQ(row(3).first(), "002");
-    EXPECT_TRUE(app.ctx.log.LogChanged);
+    // Just loaded, nothing changed: Exit asks nothing.
+    EXPECT_FALSE(app.ctx.log.LogChanged);
+    click(w.get(), "cmd_Exit");
+    EXPECT_TRUE(app.prompter.prompts.isEmpty());
+    EXPECT_FALSE(w->isVisible());
 
-    // Loading set LogChanged: Exit asks; Cancel keeps the window open.
+    // Changed: Exit asks; Cancel keeps the window open.
+    reopen();
+    load("LOG_A.TXT");
+    app.ctx.log.changeRecord(0, app.ctx.log.records[0]);
     app.prompter.answer(Answer::Cancel);
     click(w.get(), "cmd_Exit");
     ASSERT_EQ(app.prompter.prompts.size(), 1);
@@ -427,7 +441,7 @@ TEST_F(LogWindowTest, SaveAsAndCloseAndLoadOverUnsavedChanges) {
 TEST_F(LogWindowTest, ExitYesRunsTheSaveQuestionAndWritesOnYes) {
     writeLog("LOG_A.TXT", three());
     load("LOG_A.TXT");
-    app.ctx.log.records.removeFirst();
+    app.ctx.log.removeRecord(0);
     app.prompter.answer(Answer::Yes);  // save it?
     app.prompter.answer(Answer::Yes);  // replace it?
     click(w.get(), "cmd_Exit");
@@ -439,6 +453,7 @@ TEST_F(LogWindowTest, ExitYesRunsTheSaveQuestionAndWritesOnYes) {
 TEST_F(LogWindowTest, AFailedSaveKeepsTheLogAndTheWindow) {
     writeLog("LOG_A.TXT", three());
     load("LOG_A.TXT");
+    app.ctx.log.changeRecord(0, app.ctx.log.records[0]);
     // The loaded file's name now names a folder: the write cannot succeed.
     ASSERT_TRUE(QFile::remove(logPath("LOG_A.TXT")));
     ASSERT_TRUE(QDir().mkpath(logPath("LOG_A.TXT")));
@@ -595,8 +610,12 @@ TEST_F(LogWindowTest, ChangeRecordShowsFieldsWithoutTheirPaddingAndTakesKeysAtOn
     load("LOG_A.TXT");  // the fields come back padded to their columns
     ASSERT_EQ(app.ctx.log.records[0][FOrganisation], "BBC" + QString(17, ' '));
     select(1);
+    app.ctx.log.records[0][FRemarks] = "fading, splash from 5910";
     QString shown;
+    int remarksAt = -1;
     onModal(&scope, [&](QWidget* d) {
+        // A long Remarks shows from its start.
+        remarksAt = d->findChild<QLineEdit*>(QString("txt_fld%1").arg(FRemarks))->cursorPosition();
         auto* org = d->findChild<QLineEdit*>("txt_fld6");
         shown = org->text();
         org->end(false);
@@ -604,6 +623,7 @@ TEST_F(LogWindowTest, ChangeRecordShowsFieldsWithoutTheirPaddingAndTakesKeysAtOn
         click(d, "cmd_OK");
     });
     click(w.get(), "cmd_chg");
+    EXPECT_EQ(remarksAt, 0);
     EXPECT_EQ(shown, "BBC");
     EXPECT_EQ(app.ctx.log.records[0][FOrganisation], "BBC WS");
     EXPECT_EQ(app.ctx.log.records[0][FFrequency], "09410");
