@@ -231,6 +231,7 @@ void MemManWindow::build() {
     for (const auto& g : groups) {
         auto* box = new QVBoxLayout;
         for (QPushButton* b : g) box->addWidget(b);
+        box->addStretch();  // a shorter group keeps its buttons in the rows of the others
         buttons->addLayout(box);
     }
     connect(cmdFetch_, &QPushButton::clicked, this, &MemManWindow::onFetch);
