@@ -2,6 +2,7 @@
 #include "widgets/screen_fit.h"
 
 #include "widgets/busy_notice.h"
+#include "widgets/row_actions.h"
 
 #include "context/context.h"
 #include "common/grid_widths.h"
@@ -102,9 +103,20 @@ LogWindow::LogWindow(AppContext& ctx, QWidget* parent)
     connect(adif, &QAction::triggered, this, [this] { Export(ExportFormat::Adif); });
     connect(csv, &QAction::triggered, this, [this] { Export(ExportFormat::Csv); });
     row2->addWidget(export_);
+    // What a record's row can be used for, as buttons and in the grid's context menu.
+    auto* rowButtons = new QHBoxLayout;
+    rowButtons->addStretch();
+    auto* rowActions = new RowActions(grid_, rowButtons, this);
+    if (ctx_.storeInMemory)
+        rowActions->add(QStringLiteral("cmd_StoreMem"), QStringLiteral("Store in memory channel"),
+                        QStringLiteral("Store in memory channel: asks which of the receiver's 100 channels and stores "
+                                       "the record's frequency and mode there"),
+                        [this](int row) { StoreInMemory(row); });
     auto* layout = new QVBoxLayout(scrollingBody(this));  // scrolls on a small screen
     layout->addLayout(row1);
     layout->addWidget(grid_);
+    if (!rowActions->menuActions().isEmpty()) layout->addLayout(rowButtons);
+    else delete rowButtons;
     layout->addLayout(row2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -385,6 +397,20 @@ void LogWindow::PickCell(int row, int column) {
         const double f = ctx.rx.ReadFrequency();
         if (!self || self->exiting_) return;
         self->showFrequency(f);
+    });
+}
+
+void LogWindow::StoreInMemory(int row) {
+    const int record = row - 1;  // row 0 is the empty first row
+    if (!ctx_.storeInMemory || !ctx_.log.validIndex(record) || row > model_->recordRows()) return;
+    const LogRecord& r = ctx_.log.records[record];
+    // The frequency the listener picked among the record's, else its own.
+    QString kHz = r[FFrequency];
+    const int field = model_->fieldAt(grid_->currentIndex().column());
+    if (isFrequencyField(field) && !r[size_t(field)].trimmed().isEmpty()) kHz = r[size_t(field)];
+    AppContext& ctx = ctx_;
+    ctx_.storeInMemory(OfferFromRow(kHz, r[FSettings], r[FOrganisation]), this, [&ctx](const QString& text) {
+        ctx.prompter.tell(kProgramTitle, text, PromptIcon::Information);
     });
 }
 

@@ -43,6 +43,10 @@ public:
     void RxControl();
     void Exit();
     void PickCell(int row, int column);
+    // "Store in memory channel" on the record of a grid row: its frequency
+    // (the picked one among its frequencies) and its settings code's
+    // filter and mode.
+    void StoreInMemory(int row);
 
     void FillLogGrid();
     void ApplyScreenFormat();

@@ -5,12 +5,14 @@
 #include "memory/memman_window.h"
 #include "memory/memory_transfer.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -120,15 +122,21 @@ void OfferToMemoryChannel(AppContext& ctx, const ChannelOffer& offer, QWidget* f
     QObject::connect(dialog, &QDialog::accepted, dialog, [&ctx, offer, dialog, tell] {
         const int n = dialog->channel();
         const MemoryChannel c = ChannelOf(offer);
-        // A command: waits behind a short action, refused during a long
-        // operation (Fetch All, a sweep), told where the row was.
-        GateAction action = gate::command(QStringLiteral("Store in memory channel"));
-        action.tell = tell;
-        guardReceiver(ctx.link, action, [&ctx, n, c, offer, tell] {
-            StoreInMemoryChannel(ctx.rx, ctx.memoryTable, n, c);
-            MemManWindow::showChannelIfOpen(n);
-            if (tell)
-                tell(QStringLiteral("Stored in memory channel %1: %2").arg(numtext::format(n, u"000"), OfferText(offer)));
+        // The store runs from the event loop once the dialog is gone: the
+        // dialog is never deleted under its own signal while the receiver
+        // is waited for.
+        QTimer::singleShot(0, qApp, [&ctx, n, c, offer, tell] {
+            // A command: waits behind a short action, refused during a long
+            // operation (Fetch All, a sweep), told where the row was.
+            GateAction action = gate::command(QStringLiteral("Store in memory channel"));
+            action.tell = tell;
+            guardReceiver(ctx.link, action, [&ctx, n, c, offer, tell] {
+                StoreInMemoryChannel(ctx.rx, ctx.memoryTable, n, c);
+                MemManWindow::showChannelIfOpen(n);
+                if (tell)
+                    tell(QStringLiteral("Stored in memory channel %1: %2")
+                             .arg(numtext::format(n, u"000"), OfferText(offer)));
+            });
         });
     });
     dialog->open();

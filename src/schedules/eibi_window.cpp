@@ -140,6 +140,10 @@ EibiWindow::EibiWindow(AppContext& ctx, QWidget* parent)
                          QStringLiteral("Record this broadcast: opens the recording schedule's entry editor filled "
                                         "from the chosen entry"),
                          [this](int row) { recordRow(row); });
+    if (ctx_.storeInMemory)
+        rowActions_->add(QStringLiteral("cmd_StoreMem"), QStringLiteral("Store in memory channel"),
+                         QStringLiteral("Store in memory channel: asks which of the receiver's 100 channels and stores the row's frequency and mode there"),
+                         [this](int row) { storeRow(row); });
     auto* layout = new QVBoxLayout(scrollingBody(this));  // scrolls on a small screen
     layout->addLayout(top);
     layout->addLayout(filters);
@@ -309,6 +313,16 @@ void EibiWindow::recordRow(int row) {
     if (!e || !ctx_.recordBroadcast) return;
     ctx_.recordBroadcast(recsched::entryTextsFromEibi(*e, utcMinute(ctx_.clock.now(), ctx_.settings.LtUtc()).date()),
                          this);
+}
+
+void EibiWindow::storeRow(int row) {
+    const EibiEntry* e = model_->entry(row);
+    if (!e || !ctx_.storeInMemory) return;
+    // EiBi lists broadcasts: AM on its usual filter.
+    ChannelOffer offer;
+    offer.kHz = e->kHz;
+    offer.station = e->station;
+    ctx_.storeInMemory(offer, this, noticeInLabel(note_));
 }
 
 void EibiWindow::showMainWindow() {

@@ -50,6 +50,8 @@ public:
     // "Record this broadcast": the schedule's entry editor filled from the
     // row's entry (times, days, dates, kHz, station, language).
     void recordRow(int row);
+    // "Store in memory channel": the entry's frequency, AM.
+    void storeRow(int row);
 
 private:
     void updateCount();

@@ -86,6 +86,10 @@ StationListWindow::StationListWindow(AppContext& ctx, const StationListLook& loo
                          QStringLiteral("Record this broadcast: opens the recording schedule's entry editor filled "
                                         "from the chosen row"),
                          [this](int row) { recordRow(row); });
+    if (ctx_.storeInMemory)
+        rowActions_->add(QStringLiteral("cmd_StoreMem"), QStringLiteral("Store in memory channel"),
+                         QStringLiteral("Store in memory channel: asks which of the receiver's 100 channels and stores the row's frequency and mode there"),
+                         [this](int row) { storeRow(row); });
     auto* layout = new QVBoxLayout(scrollingBody(this));  // scrolls on a small screen
     layout->addWidget(grid_);
     layout->addLayout(rowButtons);
@@ -263,10 +267,23 @@ void StationListWindow::recordRow(int row) {
     if (look_.timesColumn >= 0) r.times = model_->cellText(row, look_.timesColumn);
     r.station = model_->cellText(row, look_.stationColumn);
     r.settingsCode = model_->cellText(row, look_.settingsColumn);
+    r.kHz = rowFrequencyText(row);
+    ctx_.recordBroadcast(recsched::entryTextsFromStationRow(r), this);
+}
+
+QString StationListWindow::rowFrequencyText(int row) const {
     // The frequency the listener picked, else the row's first.
     const int picked = grid_->currentIndex().column();
     if (picked >= look_.tuneFirst && picked <= look_.tuneLast && !model_->cellText(row, picked).trimmed().isEmpty())
-        r.kHz = model_->cellText(row, picked);
-    for (int c = look_.tuneFirst; c <= look_.tuneLast && r.kHz.trimmed().isEmpty(); ++c) r.kHz = model_->cellText(row, c);
-    ctx_.recordBroadcast(recsched::entryTextsFromStationRow(r), this);
+        return model_->cellText(row, picked);
+    QString kHz;
+    for (int c = look_.tuneFirst; c <= look_.tuneLast && kHz.trimmed().isEmpty(); ++c) kHz = model_->cellText(row, c);
+    return kHz;
+}
+
+void StationListWindow::storeRow(int row) {
+    if (!ctx_.storeInMemory || row < 1) return;  // row 0 is the empty first row
+    ctx_.storeInMemory(OfferFromRow(rowFrequencyText(row), model_->cellText(row, look_.settingsColumn),
+                                    model_->cellText(row, look_.stationColumn)),
+                       this, noticeInLabel(note_));
 }

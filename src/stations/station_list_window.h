@@ -75,6 +75,9 @@ public:
     // row (times, station, the picked or first frequency, the settings
     // code's filter and mode).
     void recordRow(int row);
+    // "Store in memory channel": the row's frequency (the picked one, or
+    // the row's first) and the filter and mode of its settings code.
+    void storeRow(int row);
 
 protected:
     StationTable& table() const;
@@ -85,6 +88,8 @@ protected:
 
 private:
     void loadFile(const QString& folder, const QString& name);
+    // The kHz text of the row's picked frequency cell, else of its first.
+    QString rowFrequencyText(int row) const;
     // Every column as wide as the widest text it holds.
     void fitColumns();
 
