@@ -107,11 +107,7 @@ LogWindow::LogWindow(AppContext& ctx, QWidget* parent)
     auto* rowButtons = new QHBoxLayout;
     rowButtons->addStretch();
     auto* rowActions = new RowActions(grid_, rowButtons, this);
-    if (ctx_.storeInMemory)
-        rowActions->add(QStringLiteral("cmd_StoreMem"), QStringLiteral("Store in memory channel"),
-                        QStringLiteral("Store in memory channel: asks which of the receiver's 100 channels and stores "
-                                       "the record's frequency and mode there"),
-                        [this](int row) { StoreInMemory(row); });
+    if (ctx_.storeInMemory) rowActions->addStoreInMemoryChannel([this](int row) { StoreInMemory(row); });
     auto* layout = new QVBoxLayout(scrollingBody(this));  // scrolls on a small screen
     layout->addLayout(row1);
     layout->addWidget(grid_);

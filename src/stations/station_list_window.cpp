@@ -81,15 +81,8 @@ StationListWindow::StationListWindow(AppContext& ctx, const StationListLook& loo
     auto* rowButtons = new QHBoxLayout;
     rowButtons->addStretch();
     rowActions_ = new RowActions(grid_, rowButtons, this);
-    if (ctx_.recordBroadcast)
-        rowActions_->add(QStringLiteral("cmd_Record"), QStringLiteral("Record this broadcast"),
-                         QStringLiteral("Record this broadcast: opens the recording schedule's entry editor filled "
-                                        "from the chosen row"),
-                         [this](int row) { recordRow(row); });
-    if (ctx_.storeInMemory)
-        rowActions_->add(QStringLiteral("cmd_StoreMem"), QStringLiteral("Store in memory channel"),
-                         QStringLiteral("Store in memory channel: asks which of the receiver's 100 channels and stores the row's frequency and mode there"),
-                         [this](int row) { storeRow(row); });
+    if (ctx_.recordBroadcast) rowActions_->addRecordThisBroadcast([this](int row) { recordRow(row); });
+    if (ctx_.storeInMemory) rowActions_->addStoreInMemoryChannel([this](int row) { storeRow(row); });
     auto* layout = new QVBoxLayout(scrollingBody(this));  // scrolls on a small screen
     layout->addWidget(grid_);
     layout->addLayout(rowButtons);

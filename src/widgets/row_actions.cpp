@@ -48,6 +48,20 @@ QPushButton* RowActions::add(const QString& name, const QString& text, const QSt
     return entries_.back().button;
 }
 
+QPushButton* RowActions::addRecordThisBroadcast(Handler handler) {
+    return add(QStringLiteral("cmd_Record"), QStringLiteral("Record this broadcast"),
+               QStringLiteral("Record this broadcast: opens the recording schedule's entry editor filled from the "
+                              "chosen row"),
+               std::move(handler));
+}
+
+QPushButton* RowActions::addStoreInMemoryChannel(Handler handler) {
+    return add(QStringLiteral("cmd_StoreMem"), QStringLiteral("Store in memory channel"),
+               QStringLiteral("Store in memory channel: asks which of the receiver's 100 channels and stores the "
+                              "row's frequency and mode there"),
+               std::move(handler));
+}
+
 int RowActions::currentRow() const {
     const QModelIndex i = grid_->currentIndex();
     return i.isValid() ? i.row() : -1;

@@ -34,6 +34,13 @@ public:
     // the "cmd_" and with "mnu_"); accessible says what it does.
     QPushButton* add(const QString& name, const QString& text, const QString& accessible, Handler handler);
 
+    // The actions several list windows offer, each with one name and
+    // wording wherever it appears: "Record this broadcast" (cmd_Record) and
+    // "Store in memory channel" (cmd_StoreMem). A window adds those it can
+    // serve.
+    QPushButton* addRecordThisBroadcast(Handler handler);
+    QPushButton* addStoreInMemoryChannel(Handler handler);
+
     // The current row, or -1.
     int currentRow() const;
     // Runs the action of that name on the current row (a button click).
