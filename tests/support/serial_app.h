@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <QThread>
 #include <QTemporaryDir>
 
 struct SerialApp : TestApp {
@@ -28,7 +29,13 @@ struct SerialApp : TestApp {
         // pseudo-terminal of that number (another test's port still closing
         // may hold its lock).
         const QString link = linkPath(simArgs, linkDir);
-        if (!simulator.device().isEmpty()) port.open(QFileInfo(link).isSymLink() ? link : simulator.device(), &openError);
+        // On a machine under a heavy load the port's lock or the simulator's
+        // end is now and then not ready at the first try: a few more tries,
+        // a second at most, before the test is told it failed.
+        for (int attempt = 0; attempt < 20 && !simulator.device().isEmpty(); ++attempt) {
+            if (port.open(QFileInfo(link).isSymLink() ? link : simulator.device(), &openError)) break;
+            QThread::msleep(50);
+        }
         ctx.link.setChannel(&port);
         ctx.link.setTimeoutMs(timeoutMs);
         QObject::connect(&ctx.link, &ReceiverLink::receiverSilent, &ctx.link,
