@@ -19,6 +19,11 @@ public:
         session_.setReadBack(&server_.readBack_);
         socket_->setParent(this);
         socket_->setReadBufferSize(4 * MaxLineBytes);
+        lastHeardMs_ = server_.now();
+        idle_.setSingleShot(true);
+        connect(&idle_, &QTimer::timeout, this, &Connection::idleTimeout);
+        idle_.start(server_.idleLimitMs_);
+        connect(socket_, &QTcpSocket::readyRead, this, &Connection::heard);
         connect(socket_, &QTcpSocket::readyRead, this, &Connection::pump);
         connect(socket_, &QTcpSocket::disconnected, this, &Connection::end);
         connect(socket_, &QTcpSocket::bytesWritten, this, &Connection::pump);
@@ -30,7 +35,34 @@ public:
         end();
     }
 
+    // Whether it may give up its place to a newcomer: not in the middle of
+    // a request, and silent since it came or for the server's room time.
+    bool givesWay(qint64 nowMs) const {
+        if (busy_ || ended_) return false;
+        return !spoke_ || nowMs - lastHeardMs_ >= server_.roomIdleMs_;
+    }
+    // Silent since it came sorts before any client that spoke.
+    bool idleLonger(const Connection& o) const {
+        if (spoke_ != o.spoke_) return !spoke_;
+        return lastHeardMs_ < o.lastHeardMs_;
+    }
+
 private:
+    void heard() {
+        spoke_ = true;
+        lastHeardMs_ = server_.now();
+        idle_.start(server_.idleLimitMs_);
+    }
+
+    void idleTimeout() {
+        // In the middle of a request it is not idle: its reply restarts.
+        if (busy_) {
+            idle_.start(server_.idleLimitMs_);
+            return;
+        }
+        closeAfterReply();
+    }
+
     void pump() {
         while (!busy_ && !ended_) {
             if (!session_.hasStep()) {
@@ -131,7 +163,35 @@ private:
     bool busy_ = false;
     bool ended_ = false;
     bool counted_ = true;
+    bool spoke_ = false;
+    qint64 lastHeardMs_ = 0;
+    QTimer idle_;
 };
+
+QByteArray RigServer::fullText() {
+    return QByteArrayLiteral("too many clients (%1 connected, none idle); try again later\n")
+        .replace("%1", QByteArray::number(MaxClients));
+}
+
+void RigServer::setIdleLimits(int closeAfterMs, int roomAfterMs) {
+    idleLimitMs_ = closeAfterMs;
+    roomIdleMs_ = roomAfterMs;
+}
+
+qint64 RigServer::now() const {
+    if (nowMs_) return nowMs_();
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return clock.elapsed();
+}
+
+RigServer::Connection* RigServer::roomFor() const {
+    const qint64 t = now();
+    Connection* pick = nullptr;
+    for (Connection* c : connections_)
+        if (c->givesWay(t) && (!pick || c->idleLonger(*pick))) pick = c;
+    return pick;
+}
 
 RigServer::RigServer(Receiver& rx, QObject* parent)
     : QObject(parent), rx_(rx), actions_(rx.link(), this), reads_(rx.link(), actions_, this) {
@@ -166,9 +226,16 @@ QString RigServer::addressText() const { return listenAddressText(server_.server
 void RigServer::accept() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         if (clientCount() >= MaxClients) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
+            if (Connection* idle = roomFor()) {
+                idle->drop();
+            } else {
+                // Told why, then closed once the line is out.
+                socket->write(fullText());
+                socket->disconnectFromHost();
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
+                continue;
+            }
         }
         connections_.append(new Connection(*this, socket));
         emit clientsChanged(clientCount());

@@ -9,7 +9,9 @@
 #include "net/rigctl_commands.h"
 #include "net/shared_reads.h"
 
+#include <QElapsedTimer>
 #include <QList>
+#include <functional>
 #include <QObject>
 #include <QTcpServer>
 
@@ -20,8 +22,18 @@ namespace rigctl {
 class RigServer : public QObject {
     Q_OBJECT
 public:
-    // Clients past this many are closed as they connect.
+    // Clients served at once. When this many are connected, a new client
+    // takes the place of the one idle longest, if one may give it up (see
+    // below); else it is told why and closed.
     static constexpr int MaxClients = 64;
+    // A client that has sent nothing for this long is closed: far longer
+    // than the seconds a logger pauses between two polls.
+    static constexpr int DefaultIdleLimitMs = 5 * 60 * 1000;
+    // A client gives up its place to a newcomer when it has sent nothing
+    // at all yet, or nothing for this long.
+    static constexpr int DefaultRoomIdleMs = 30 * 1000;
+    // The line a client refused for want of room gets before it is closed.
+    static QByteArray fullText();
     // A client whose replies pile up unread past this is dropped.
     static constexpr qint64 MaxUnreadReply = 64 * 1024;
 
@@ -50,6 +62,11 @@ public:
 
     SharedReads& sharedReads() { return reads_; }
 
+    // For tests: the idle limits, and the clock (milliseconds) they are
+    // measured on.
+    void setIdleLimits(int closeAfterMs, int roomAfterMs);
+    void setClock(std::function<qint64()> nowMs) { nowMs_ = std::move(nowMs); }
+
 signals:
     void clientsChanged(int count);
 
@@ -57,6 +74,9 @@ private:
     class Connection;
     void accept();
     void connectionEnded(Connection* c);
+    // The connection that gives up its place to a newcomer, or none.
+    Connection* roomFor() const;
+    qint64 now() const;
 
     Receiver& rx_;
     ReceiverActions actions_;
@@ -66,6 +86,9 @@ private:
     QTcpServer server_;
     QList<Connection*> connections_;  // open ones, in the order they came
     RecordingControl recording_;
+    int idleLimitMs_ = DefaultIdleLimitMs;
+    int roomIdleMs_ = DefaultRoomIdleMs;
+    std::function<qint64()> nowMs_;
 };
 
 }  // namespace rigctl

@@ -9,6 +9,7 @@
 #include "sim/inprocess_channel.h"
 #include "support/hex.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
@@ -311,6 +312,68 @@ TEST_F(ServerTest, CloseEndsEveryConnectionAndTheListening) {
     EXPECT_EQ(server.clientCount(), 0);
     EXPECT_TRUE(closedByServer(*a));
     EXPECT_TRUE(closedByServer(*b));
+}
+
+}  // namespace
+
+namespace {
+
+// A client connected while the server runs its event loop, as it does for
+// a crowd coming one after the other.
+std::unique_ptr<QTcpSocket> connectServed(quint16 port) {
+    auto s = std::make_unique<QTcpSocket>();
+    s->connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s->state() == QAbstractSocket::ConnectedState; }, kWaitMs));
+    QCoreApplication::processEvents();
+    return s;
+}
+
+// A crowd of clients that connect and never say a word: a client that
+// polls, connected before them or after, is served throughout; the silent
+// ones make room for it, oldest first.
+TEST_F(ServerTest, ACrowdOfIdleClientsLocksNoOneOut) {
+    auto early = connectClient();
+    EXPECT_EQ(ask(*early, "f\n", 1), "9410000\n");
+    std::vector<std::unique_ptr<QTcpSocket>> crowd;
+    for (int i = 0; i < 100; ++i) crowd.push_back(connectServed(server.port()));
+    QTest::qWaitFor([&] { return server.clientCount() == rigctl::RigServer::MaxClients; }, kWaitMs);
+    EXPECT_EQ(server.clientCount(), rigctl::RigServer::MaxClients);
+    auto late = connectServed(server.port());
+    int answered = 0;
+    for (int poll = 0; poll < 50; ++poll) {
+        answered += ask(*early, "f\n", 1) == "9410000\n";
+        answered += ask(*late, "f\n", 1) == "9410000\n";
+    }
+    EXPECT_EQ(answered, 100);
+    // The first of the crowd made room first; the last of them are still in.
+    EXPECT_TRUE(closedByServer(*crowd.front()));
+    EXPECT_EQ(crowd.back()->state(), QAbstractSocket::ConnectedState);
+}
+
+// When every place is held by a client that speaks, a newcomer is told why
+// and closed; once one has been quiet for the room time, it gives way; and
+// one quiet for the idle limit is closed by itself.
+TEST_F(ServerTest, AFullServerTellsWhyAndIdleClientsGo) {
+    server.setClock([this] { return nowMs; });
+    server.setIdleLimits(2000, 30 * 1000);
+    std::vector<std::unique_ptr<QTcpSocket>> busy;
+    for (int i = 0; i < rigctl::RigServer::MaxClients; ++i) {
+        busy.push_back(connectServed(server.port()));
+        busy.back()->write("\\chk_vfo\n");
+    }
+    for (auto& c : busy) readLines(*c, 1);
+    auto refused = connectServed(server.port());
+    EXPECT_EQ(readLines(*refused, 1), rigctl::RigServer::fullText());
+    EXPECT_TRUE(closedByServer(*refused));
+
+    nowMs += 30 * 1000;  // all of them quiet for the room time; the first heard first
+    auto newcomer = connectServed(server.port());
+    EXPECT_EQ(ask(*newcomer, "f\n", 1), "9410000\n");
+    EXPECT_TRUE(closedByServer(*busy.front()));
+
+    // The idle limit (here 2 s on the real clock) closes a silent client.
+    auto silent = connectServed(server.port());
+    EXPECT_TRUE(closedByServer(*silent));
 }
 
 }  // namespace
