@@ -1,5 +1,7 @@
 #include "app/setup_checks.h"
 
+#include "common/position_text.h"
+
 #include "context/data_folder.h"
 #include "common/numtext.h"
 
@@ -31,22 +33,12 @@ double setupFieldNumber(SetupField f, const QString& text) {
     return v;
 }
 
-namespace {
-// A position: the number part, then the hemisphere letter.
-bool positionAccepted(const QString& t, QChar a, QChar b, int minLen, int maxLen, double below) {
-    if (t.size() < minLen || t.size() > maxLen) return false;
-    const QChar last = t.back();
-    if (last != a && last != b) return false;
-    const double v = numtext::leadingNumber(t);
-    return v > 0 && v < below;
-}
-}  // namespace
 
 bool setupFieldAccepts(SetupField f, const QString& text) {
     switch (f) {
     case SetupField::Dir: return datafolder::isDataFolderText(text);
-    case SetupField::Latitude: return positionAccepted(text, u'N', u'S', 5, 5, 9000);
-    case SetupField::Longitude: return positionAccepted(text, u'E', u'W', 5, 6, 18000);
+    case SetupField::Latitude: return position::latitudeText(text);
+    case SetupField::Longitude: return position::longitudeText(text);
     case SetupField::LtUtc: {
         if (text.isEmpty()) return false;
         for (QChar c : text)

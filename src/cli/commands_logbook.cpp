@@ -17,7 +17,14 @@ void runLogExport(CommandContext& ctx, const Args& a, Reply& reply) {
     refuseOutputIsInput(in, out);
     refuseToReplace(out, a.has("--replace"), ctx.prompter, QStringLiteral("the export"));
     // The log a window would load with the largest capacity the settings allow.
-    const logbook::LogReadResult read = logbook::readLogFile(in, 30 * 1000 + 1);
+    const int capacity = 30 * 1000 + 1;
+    const logbook::LogReadResult read = logbook::readLogFile(in, capacity);
+    if (read.status == logbook::LogReadResult::TooManyRecords)
+        throw CommandFailed{QStringLiteral("the log file %1 holds %2 records, more than a log book takes (%3); "
+                                           "nothing was exported")
+                                .arg(in)
+                                .arg(read.lineCount)
+                                .arg(capacity)};
     if (read.status != logbook::LogReadResult::Ok) throw CommandFailed{read.error};
     // A log file holds Windows-1252 text, and every one of its characters
     // has an ASCII form, so an ADI file never needs a "?" here.

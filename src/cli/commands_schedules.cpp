@@ -40,7 +40,8 @@ void runEibi(CommandContext& ctx, const Args& a, Reply& reply) {
     const schedules::EibiRead read = schedules::readEibiFile(file);
     if (!read.ok) throw CommandFailed{read.error};
     if (read.schedule.skipped > 0 || read.schedule.leftOut > 0)
-        ctx.prompter.tell(file, schedules::loadSummary(file, read.schedule), PromptIcon::Warning);
+        // The summary names the file itself.
+        ctx.prompter.tell(QString(), schedules::loadSummary(file, read.schedule), PromptIcon::Warning);
 
     schedules::EibiFilter f;
     if (a.has("--date")) f.date = QDate::fromString(a.text("--date"), QStringLiteral("yyyy-MM-dd"));

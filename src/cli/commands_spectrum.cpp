@@ -122,7 +122,7 @@ void addSpectrumCommands(CommandTable& t) {
     c.args = {frequencyArg("LOW"),
               frequencyArg("HIGH"),
               decimalArg("STEP", 0, Receiver::MaxKHz, QStringLiteral("a step in kHz above 0")),
-              optionalArg(decimalArg("DELAY", 0, 5, QStringLiteral("seconds per step, up to 5 (0.5 at least)"))),
+              optionalArg(decimalArg("DELAY", 0.5, 5, QStringLiteral("seconds per step, 0.5 to 5"))),
               textArg("FILE"),
               flagArg("--replace")};
     c.validate = checkLimits;

@@ -2,6 +2,7 @@
 #include "cli/cli_command.h"
 #include "common/clock.h"
 #include "common/numtext.h"
+#include "common/position_text.h"
 #include "common/prompter.h"
 #include "context/settings_file.h"
 #include "link/receiver.h"
@@ -38,6 +39,14 @@ Argument hhmmArg() {
                 const auto v = strictInteger(w);
                 if (w.size() != 4 || !v || *v < 0 || *v > 2400 || *v % 100 > 59) return std::nullopt;
                 return ArgValue{w, double(*v), -1};
+            }};
+}
+
+// A position as the setup dialog takes it.
+Argument positionArg(const char* name, bool (*accepts)(const QString&), const char* says) {
+    return {QString::fromLatin1(name), QString::fromLatin1(says), [accepts](const QString& w) -> std::optional<ArgValue> {
+                if (!accepts(w)) return std::nullopt;
+                return ArgValue{w, 0, -1};
             }};
 }
 
@@ -103,8 +112,8 @@ void addTrackingCommands(CommandTable& t) {
                   flagArg("--all"),
                   flagWithValue("--show", wordArg("SHOW", {QStringLiteral("latlon"), QStringLiteral("disdir"),
                                                            QStringLiteral("ctry")})),
-                  flagWithValue("--lat", textArg("DDMMN")),
-                  flagWithValue("--lon", textArg("DDDMME")),
+                  flagWithValue("--lat", positionArg("DDMMN", position::latitudeText, "a latitude as 5205N")),
+                  flagWithValue("--lon", positionArg("DDDMME", position::longitudeText, "a longitude as 0445E")),
                   flagWithValue("--area", integerArg("N", 0, 8))};
         c.validate = checkNear;
         c.usesReceiver = false;

@@ -1,6 +1,7 @@
 #include "context/settings_file.h"
 
 #include "common/numtext.h"
+#include "common/position_text.h"
 #include "common/text_file.h"
 
 #include <QDir>
@@ -61,9 +62,20 @@ bool valueAccepted(int index, double v) {
 
 void applyLines(Settings& s, const QStringList& lines, QStringList* reset) {
     if (lines.size() > 0) s.DirPath = storedPath(lines[0]);
-    if (lines.size() > 1) s.RxLatitude = lines[1];
-    if (lines.size() > 2) s.RxLongitude = lines[2];
     const Settings fallback = defaults(QString());
+    // A position the setup dialog would refuse is no position to measure
+    // distances from: the default's, and told.
+    auto positionLine = [&](int line, bool (*accepts)(const QString&), QString& into, const QString& dflt) {
+        if (lines.size() <= line) return;
+        if (accepts(lines[line])) {
+            into = lines[line];
+            return;
+        }
+        into = dflt;
+        if (reset) *reset << QStringLiteral("%1 (%2)").arg(lineName(line), lines[line].trimmed());
+    };
+    positionLine(1, position::latitudeText, s.RxLatitude, fallback.RxLatitude);
+    positionLine(2, position::longitudeText, s.RxLongitude, fallback.RxLongitude);
     for (int i = 1; i <= 11 && i + 2 < lines.size(); ++i) {
         const double v = numtext::leadingNumber(lines[i + 2]);
         if (valueAccepted(i, v)) {
@@ -77,7 +89,10 @@ void applyLines(Settings& s, const QStringList& lines, QStringList* reset) {
     // and its port; a port out of range reads as the default.
     s.NetControl = lines.size() > 14 && numtext::leadingNumber(lines[14]) == 1;
     const double port = lines.size() > 15 ? numtext::leadingNumber(lines[15]) : 0;
-    s.NetPort = port >= 1 && port <= 65535 && port == std::floor(port) ? int(port) : Settings::DefaultNetPort;
+    const bool portUsable = port >= 1 && port <= 65535 && port == std::floor(port);
+    s.NetPort = portUsable ? int(port) : Settings::DefaultNetPort;
+    if (lines.size() > 15 && !portUsable && reset)
+        *reset << QStringLiteral("network port (%1)").arg(lines[15].trimmed());
     // Line 17: the S-meter, off only when the line says 0.
     // A tagged line ("Web=...") in line 17's place is no S-meter line.
     s.SMeter = !(lines.size() > 16 && !lines[16].contains(u'=') && numtext::leadingNumber(lines[16]) == 0);

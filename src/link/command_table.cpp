@@ -12,8 +12,9 @@ namespace commands {
 
 std::optional<double> strictNumber(const QString& text) {
     // Digits with an optional sign and one decimal point; nothing else, so
-    // "100abc", "10,5", "", " 5", "1e3", "nan" and "inf" are refused.
-    static const QRegularExpression form(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    // "100abc", "10,5", "", " 5", "\t5", "5\n", "1e3", "nan" and "inf" are
+    // refused. (\z: "$" would also match before a final line feed.)
+    static const QRegularExpression form(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)\\z"));
     if (!form.match(text).hasMatch()) return std::nullopt;
     bool ok = false;
     const double v = text.toDouble(&ok);
@@ -22,7 +23,7 @@ std::optional<double> strictNumber(const QString& text) {
 }
 
 std::optional<int> strictInteger(const QString& text) {
-    static const QRegularExpression form(QStringLiteral("^[+-]?\\d+$"));
+    static const QRegularExpression form(QStringLiteral("^[+-]?\\d+\\z"));
     if (!form.match(text).hasMatch()) return std::nullopt;
     bool ok = false;
     const int v = text.toInt(&ok);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 
 namespace schedules {
 namespace {
@@ -57,7 +58,7 @@ std::optional<EibiEntry> parseEibiLine(const QString& line) {
     e.kHzText = field(f, FieldKHz);
     bool ok = false;
     e.kHz = e.kHzText.toDouble(&ok);
-    if (!ok || !(e.kHz > 0) || e.kHz > 1e6) return std::nullopt;
+    if (!ok || !(e.kHz > 0) || e.kHz > MaxKHz) return std::nullopt;
 
     e.timeText = field(f, FieldTime);
     const QStringList times = e.timeText.split(u'-');
@@ -216,7 +217,10 @@ std::optional<std::pair<double, double>> parseKHzRange(const QString& text) {
     if (ends.size() != 2) return std::nullopt;
     bool okLow = false, okHigh = false;
     const double low = ends[0].trimmed().toDouble(&okLow), high = ends[1].trimmed().toDouble(&okHigh);
-    if (!okLow || !okHigh || low < 0 || high < low) return std::nullopt;
+    // Not a number, infinite, or beyond any entry's kHz (the reader takes
+    // none above MaxKHz): no range.
+    if (!okLow || !okHigh || !std::isfinite(low) || !std::isfinite(high) || low < 0 || high < low || high > MaxKHz)
+        return std::nullopt;
     return std::pair{low, high};
 }
 

@@ -19,6 +19,8 @@ namespace schedules {
 
 // A file far beyond any season's size is refused, never read whole.
 constexpr qint64 MaxFileBytes = 32 * 1024 * 1024;
+// The highest kHz an entry may have (and a --khz range may reach).
+constexpr double MaxKHz = 1e6;
 // Entries a schedule takes; a season holds some 10,000 to 15,000.
 constexpr int MaxEntries = 200000;
 

@@ -106,6 +106,22 @@ TEST_F(CtlLines, UsageErrorsNameTheArgumentAndSendNothing) {
         // A bad word late in the line stops the tune before it.
         {{"tune", "5000", "mode", "9"}, 2, "", "lumivale-ctl: mode takes a whole number from 1 to 7\n", ""},
         {{"mode", "1.5"}, 2, "", "lumivale-ctl: mode takes a whole number from 1 to 7\n", ""},
+        // A number is the whole word: no line feed after it, no tab before.
+        {{"mode", "5\n"}, 2, "", "lumivale-ctl: mode takes a whole number from 1 to 7\n", ""},
+        {{"tune", "\t9410"}, 2, "", "lumivale-ctl: tune takes a frequency in kHz from 10 to 32016\n", ""},
+        {{"tune", "9410\n"}, 2, "", "lumivale-ctl: tune takes a frequency in kHz from 10 to 32016\n", ""},
+        // The delay the help names, 0.5 to 5 s; a range of real kHz; a
+        // position as the setup dialog takes it.
+        {{"scan", "9400", "9410", "5", "0.4", "x.txt"}, 2, "", "lumivale-ctl: scan DELAY takes seconds per step, 0.5 to 5\n", ""},
+        {{"scan", "9400", "9410", "5", "-0", "x.txt"}, 2, "", "lumivale-ctl: scan DELAY takes seconds per step, 0.5 to 5\n", ""},
+        {{"eibi", "x.csv", "--khz", "nan-6000"}, 2, "", "lumivale-ctl: eibi --khz takes a kHz range LOW-HIGH, LOW not above HIGH\n", ""},
+        {{"eibi", "x.csv", "--khz", "0-inf"}, 2, "", "lumivale-ctl: eibi --khz takes a kHz range LOW-HIGH, LOW not above HIGH\n", ""},
+        {{"eibi", "x.csv", "--khz", "0-12345678901234567890"}, 2, "",
+         "lumivale-ctl: eibi --khz takes a kHz range LOW-HIGH, LOW not above HIGH\n", ""},
+        {{"near", "x.ftl", "9410", "--lat", "9999N", "--lon", "0445E"}, 2, "", "lumivale-ctl: near --lat takes a latitude as 5205N\n", ""},
+        {{"near", "x.ftl", "9410", "--lat", "nan", "--lon", "0445E"}, 2, "", "lumivale-ctl: near --lat takes a latitude as 5205N\n", ""},
+        {{"near", "x.ftl", "9410", "--lat", "5205N", "--lon", "99999E"}, 2, "", "lumivale-ctl: near --lon takes a longitude as 0445E\n", ""},
+        {{"near", "x.ftl", "9410", "--lat", "     ", "--lon", "0445E"}, 2, "", "lumivale-ctl: near --lat takes a latitude as 5205N\n", ""},
         {{"pbs", "9"}, 2, "", "lumivale-ctl: pbs takes kHz from -4.2 to 4.2\n", ""},
         {{"pbs", "4.3"}, 2, "", "lumivale-ctl: pbs takes kHz from -4.2 to 4.2\n", ""},
         // Levels are the grid's captions, not its row numbers.

@@ -209,3 +209,19 @@ TEST(WritersCli, AnOutputThatIsTheInputIsRefused) {
         EXPECT_EQ(bytesOf(san), sanBytes);
     }
 }
+
+TEST(LogExportCli, ALogBeyondWhatALogBookTakesIsToldWithItsCount) {
+    NEED_CTL();
+    QTemporaryDir dir;
+    const QString log = dir.filePath("LOG_BIG.TXT"), csv = dir.filePath("big.csv");
+    logbook::LogRecord r;
+    r[logbook::FDate] = "20261221";
+    r[logbook::FFrequency] = "09410";
+    ASSERT_TRUE(logbook::writeLogFile(log, QList<logbook::LogRecord>(30002, r)));
+    const CtlRun run = ctl({"log-export", log, "--format", "csv", csv});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.toStdString(), ("lumivale-ctl: the log file " + log +
+                                      " holds 30002 records, more than a log book takes (30001); nothing was exported\n")
+                                         .toStdString());
+    EXPECT_FALSE(QFile::exists(csv));
+}

@@ -297,6 +297,37 @@ TEST(DataFolder, WorkingFolderFileComesFirstAndBadFilesAreNotOverwritten) {
     EXPECT_EQ(fileBytes(work.filePath("korvanv2.ini")), "/short/\r\n");
 }
 
+TEST(SettingsFile, APositionOrPortThatCannotBeReadIsTheDefaultAndNamed) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KORVANV2.INI");
+    const Settings def = settingsfile::defaults("/d/");
+    const struct {
+        int line;
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {1, "nan", "latitude"},   {1, "9999N", "latitude"},   {1, "     ", "latitude"},
+        {2, "99999E", "longitude"}, {2, "1e400", "longitude"}, {15, "0", "network port"},
+        {15, "99999", "network port"}, {15, "nan", "network port"},
+    };
+    for (const auto& c : cases) {
+        Settings copy = def;
+        copy.NetControl = true;  // so the network lines are written
+        QStringList lines = settingsfile::linesFor(copy);
+        ASSERT_GT(lines.size(), 15);
+        lines[c.line] = c.text;
+        ASSERT_TRUE(textfile::writeLines(path, lines));
+        Settings s = def;
+        const auto r = settingsfile::read(path, s);
+        ASSERT_TRUE(r.ok) << c.text;
+        EXPECT_EQ(s.RxLatitude, def.RxLatitude) << c.text;
+        EXPECT_EQ(s.RxLongitude, def.RxLongitude) << c.text;
+        EXPECT_EQ(s.NetPort, Settings::DefaultNetPort) << c.text;
+        ASSERT_EQ(r.reset.size(), 1) << c.text;
+        EXPECT_EQ(r.reset[0], QString("%1 (%2)").arg(c.name, QString(c.text).trimmed())) << r.reset[0].toStdString();
+    }
+}
+
 TEST(SettingsFile, ValuesThatCannotBeUsedBecomeTheirDefaultsAndAreNamed) {
     QTemporaryDir dir;
     const QString path = dir.filePath("KORVANV2.INI");
