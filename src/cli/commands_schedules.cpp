@@ -39,7 +39,7 @@ void runEibi(CommandContext& ctx, const Args& a, Reply& reply) {
     const QString file = a.text("FILE");
     const schedules::EibiRead read = schedules::readEibiFile(file);
     if (!read.ok) throw CommandFailed{read.error};
-    if (read.schedule.skipped > 0 || read.schedule.leftOut > 0)
+    if (read.schedule.worthTelling())
         // The summary names the file itself.
         ctx.prompter.tell(QString(), schedules::loadSummary(file, read.schedule), PromptIcon::Warning);
 

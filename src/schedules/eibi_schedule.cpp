@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <climits>
 #include <cmath>
 
 namespace schedules {
@@ -17,6 +18,13 @@ constexpr int FieldKHz = 0, FieldTime = 1, FieldDays = 2, FieldCountry = 3, Fiel
 constexpr int NeededFields = 7;
 // A line longer than this is no schedule line.
 constexpr qint64 MaxLineBytes = 4096;
+
+// A header line: its first field is not a frequency ("kHz").
+bool isHeaderLine(const QString& line) {
+    bool ok = false;
+    line.section(u';', 0, 0).trimmed().toDouble(&ok);
+    return !ok;
+}
 
 bool allDigits(const QString& s) {
     for (const QChar c : s)
@@ -101,8 +109,12 @@ EibiSchedule parseEibiLines(const QStringList& linesAfterHeader) {
             ++s.leftOut;
             continue;
         }
-        if (auto e = parseEibiLine(line)) s.entries.push_back(std::move(*e));
-        else ++s.skipped;
+        if (auto e = parseEibiLine(line)) {
+            if (e->daySet.kind == DaySet::Other) ++s.otherDays;
+            s.entries.push_back(std::move(*e));
+        } else {
+            ++s.skipped;
+        }
     }
     return s;
 }
@@ -125,40 +137,34 @@ EibiRead readEibiFile(const QString& path) {
                       .arg(info.size() / (1024 * 1024));
         return r;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        r.error = QStringLiteral("Cannot open %1: %2").arg(shown, file.errorString());
+    // Line by line, CR LF, LF or CR alone; the lines past what a schedule
+    // takes (and its header) are counted, not kept.
+    textfile::ReadLimits limits;
+    limits.maxLines = MaxEntries + 1;
+    limits.maxBytes = MaxFileBytes;
+    textfile::ReadResult read = textfile::readLines(path, limits);
+    if (!read.ok) {
+        r.error = read.error;
         return r;
     }
-    QStringList lines;
-    bool header = true;
+    QStringList& lines = read.lines;
+    const qsizetype notKept = read.lineCount - lines.size();
+    // A line beyond the limit is no schedule line: counted as unreadable.
     int longLines = 0;
-    while (!file.atEnd()) {
-        QByteArray bytes = file.readLine(MaxLineBytes);
-        if (bytes.isEmpty() && file.error() != QFileDevice::NoError) break;
-        const bool ended = bytes.endsWith('\n');
-        // A line beyond the limit: the rest of it is passed over and the
-        // line counted as unreadable.
-        if (!ended && !file.atEnd()) {
-            while (!file.atEnd() && !file.readLine(MaxLineBytes).endsWith('\n')) {
-            }
-            if (!header) ++longLines;
-            header = false;
-            continue;
+    for (QString& line : lines) {
+        if (line.size() > MaxLineBytes) {
+            line.clear();
+            ++longLines;
         }
-        while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
-        if (header) {
-            header = false;
-            continue;
-        }
-        lines << textfile::decode(bytes);
     }
-    if (file.error() != QFileDevice::NoError) {
-        r.error = QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString());
-        return r;
-    }
+    // The first line is the column header only when it is one: a file
+    // without it begins with its first entry.
+    qsizetype first = 0;
+    while (first < lines.size() && lines[first].trimmed().isEmpty()) ++first;
+    if (first < lines.size() && isHeaderLine(lines[first])) lines.removeAt(first);
     r.schedule = parseEibiLines(lines);
     r.schedule.skipped += longLines;
+    if (notKept > 0) r.schedule.leftOut += int(qMin<qsizetype>(notKept, INT_MAX));
     r.ok = true;
     return r;
 }
@@ -238,6 +244,11 @@ QString loadSummary(const QString& fileName, const EibiSchedule& s) {
     if (s.skipped == 1) text += QStringLiteral("; 1 line could not be read and was skipped");
     else if (s.skipped > 1) text += QStringLiteral("; %1 lines could not be read and were skipped").arg(s.skipped);
     if (s.leftOut > 0) text += QStringLiteral("; %1 lines beyond %2 entries were left out").arg(s.leftOut).arg(MaxEntries);
+    if (s.otherDays == 1)
+        text += QStringLiteral("; 1 entry has days no date can be told from (as \"irr\"): it is never shown on the air");
+    else if (s.otherDays > 1)
+        text += QStringLiteral("; %1 entries have days no date can be told from (as \"irr\"): they are never shown on the air")
+                    .arg(s.otherDays);
     return text;
 }
 

@@ -55,6 +55,11 @@ struct EibiSchedule {
     std::vector<EibiEntry> entries;
     int skipped = 0;   // data lines that could not be read
     int leftOut = 0;   // lines beyond MaxEntries
+    int otherDays = 0;  // entries whose Days no date can be told from
+    // Whether the listener is told about the file after loading: lines
+    // that could not be read or were left out, days that cannot be read,
+    // or no entry at all.
+    bool worthTelling() const { return skipped > 0 || leftOut > 0 || otherDays > 0 || entries.empty(); }
 };
 
 // The lines of a file after its header line; empty lines are passed over.
@@ -66,8 +71,8 @@ struct EibiRead {
     EibiSchedule schedule;
 };
 // Reads a schedule file line by line: regular files only, at most
-// MaxFileBytes, CR LF or LF, a missing final line end, the first line
-// taken as the header.
+// MaxFileBytes, CR LF, LF or CR alone, a missing final line end; the first
+// line is taken as the header when it is one (its first field no number).
 EibiRead readEibiFile(const QString& path);
 
 // The time part of the on-air rule: start included, end excluded, a range

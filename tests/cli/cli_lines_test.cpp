@@ -235,7 +235,7 @@ TEST_F(CtlLines, ASilentReceiverFailsEvenAWriteOnlyCommand) {
 // A sweep that the receiver cuts short writes no spectrum file.
 TEST_F(CtlLines, AScanCutShortWritesNoFile) {
     silent = true;
-    const CtlRun r = ctl({"--timeout", "20", "scan", "9400", "9410", "5", "0", path("SAN_CUT.TXT")});
+    const CtlRun r = ctl({"--timeout", "20", "scan", "9400", "9410", "5", "0.5", path("SAN_CUT.TXT")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, kSilent);
     EXPECT_FALSE(QFileInfo::exists(path("SAN_CUT.TXT")));
@@ -287,20 +287,20 @@ TEST_F(CtlLines, APortThatCannotBeOpenedIsAFailure) {
 TEST_F(CtlLines, ScanReplacesAFileOnlyWithReplace) {
     const QString file = path("SAN_T.TXT");
     ASSERT_TRUE(textfile::writeLines(file, {"keep"}));
-    const CtlRun refused = ctl({"scan", "9400", "9410", "5", "0", file});
+    const CtlRun refused = ctl({"scan", "9400", "9410", "5", "0.5", file});
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err, "Save File: File save action aborted\nlumivale-ctl: the spectrum file " + file +
                                " exists; give --replace to replace it\n");
     EXPECT_EQ(refused.bytes, "");  // refused before the sweep
     EXPECT_EQ(textfile::readLines(file).lines, QStringList{"keep"});
 
-    const CtlRun replaced = ctl({"scan", "9400", "9410", "5", "0", file, "--replace"});
+    const CtlRun replaced = ctl({"scan", "9400", "9410", "5", "0.5", file, "--replace"});
     ASSERT_EQ(replaced.code, 0) << qPrintable(replaced.err);
     EXPECT_EQ(replaced.out.count('\n'), 3);  // 9400, 9405, 9410
     EXPECT_TRUE(replaced.out.startsWith("9400.00 ")) << qPrintable(replaced.out);
     EXPECT_EQ(textfile::readLines(file).lines.size(), 5 + 3 + 1);
 
-    const CtlRun json = ctl({"--json", "scan", "9400", "9405", "5", "0", file, "--replace"});
+    const CtlRun json = ctl({"--json", "scan", "9400", "9405", "5", "0.5", file, "--replace"});
     ASSERT_EQ(json.code, 0) << qPrintable(json.err);
     EXPECT_TRUE(json.out.startsWith("{\"command\":\"scan\",\"freq\":9400,\"signal\":")) << qPrintable(json.out);
 }

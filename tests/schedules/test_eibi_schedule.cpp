@@ -177,6 +177,41 @@ TEST(EibiReader, HeaderOnlyAndRefusedFiles) {
     EXPECT_EQ(r.schedule.skipped, 1);
 }
 
+TEST(EibiReader, HeaderLineEndsAndDaysAreTakenAsTheyAre) {
+    QTemporaryDir dir;
+    const QByteArray a = "5975;0000-2400;;G;BBC;E;Eu;;1;;", b = "6005;1300-1400;Mo-Fr;D;Radio;G;Eu;;1;;";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        size_t entries;
+        int skipped, otherDays;
+    } cases[] = {
+        // Without a header the first line is the first entry.
+        {"no header", a + "\r\n" + b + "\r\n", 2, 0, 0},
+        {"header", Header + "\r\n" + a + "\r\n" + b, 2, 0, 0},
+        // Old Mac line ends.
+        {"CR only", Header + "\r" + a + "\r" + b + "\r", 2, 0, 0},
+        {"CR only, no header", a + "\r" + b, 2, 0, 0},
+        // One line of 10 MB: no schedule line, and told.
+        {"one huge line", QByteArray(10 * 1024 * 1024, 'x'), 0, 1, 0},
+        // Days nothing can be told from are kept (shown in the list of all)
+        // and counted, since they are never on the air at a time.
+        {"junk days", Header + "\n" + a + "\n6010;1200-1300;Xq9!;D;R;E;Eu;;;;\n6020;1200-1300;irr;D;R;E;Eu;;;;", 3, 0, 2},
+    };
+    for (const auto& c : cases) {
+        const EibiRead r = readEibiFile(writeFile(dir, c.bytes));
+        ASSERT_TRUE(r.ok) << c.name;
+        EXPECT_EQ(r.schedule.entries.size(), c.entries) << c.name;
+        EXPECT_EQ(r.schedule.skipped, c.skipped) << c.name;
+        EXPECT_EQ(r.schedule.otherDays, c.otherDays) << c.name;
+        EXPECT_EQ(r.schedule.worthTelling(), c.skipped > 0 || c.otherDays > 0 || c.entries == 0) << c.name;
+        if (c.entries > 0) EXPECT_EQ(r.schedule.entries[0].kHz, 5975) << c.name;
+    }
+    const EibiRead junk = readEibiFile(writeFile(dir, cases[5].bytes));
+    EXPECT_EQ(loadSummary("s.csv", junk.schedule),
+              "s.csv: 3 entries; 2 entries have days no date can be told from (as \"irr\"): they are never shown on the air");
+}
+
 TEST(EibiFilter, KHzRangeTextAndTime) {
     QStringList lines{
         "5975;0000-2400;;G;BBC World Service;E;Eu;;;;",

@@ -61,7 +61,8 @@ TEST(EibiWindow, LoadsFromItsFolderAndTellsTheSkippedLines) {
     t.load();
     EXPECT_EQ(t.app.ctx.files.folder(FileKind::Eibi), t.app.dataFolder + "EIBI/");
     EXPECT_EQ(t.child<QLabel>("lbl_file")->text(),
-              "sked-b26.csv: 5 entries; 1 line could not be read and was skipped");
+              "sked-b26.csv: 5 entries; 1 line could not be read and was skipped; 1 entry has days no date can "
+              "be told from (as \"irr\"): it is never shown on the air");
     auto* grid = t.child<QTableView>("grd_eibi");
     ASSERT_EQ(grid->model()->columnCount(), 8);
     QStringList headers;

@@ -43,7 +43,7 @@ struct ScanTest : ::testing::Test {
 
 TEST_F(ScanTest, WritesASpectrumFileWithTheUtcStart) {
     app.sim().setReg(0, 0x30, 1);  // RF gain step 1 in the receiver
-    scan({"9400", "9500", "5", "0", file("san_cli.txt")});
+    scan({"9400", "9500", "5", "0.5", file("san_cli.txt")});
     const auto read = textfile::readLines(file("san_cli.txt"));
     ASSERT_TRUE(read.ok);
     // The clock says 12:00 local; one hour ahead of UTC.
