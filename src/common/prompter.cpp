@@ -29,9 +29,13 @@ std::optional<QString> QueuedPrompter::inputText(const QString& title, const QSt
     Prompt p{title, prompt, PromptIcon::None, PromptButtons::OkCancel, true, defaultText};
     prompts.append(p);
     if (!inputs_.empty()) {
-        auto t = inputs_.front();
+        // Taken apart rather than copied whole: g++ 12 takes a copied
+        // optional<QString> for one that may be used uninitialised.
+        const bool cancelled = !inputs_.front().has_value();
+        QString text = cancelled ? QString() : *inputs_.front();
         inputs_.pop_front();
-        return t;
+        if (cancelled) return std::nullopt;
+        return text;
     }
     return defaultText;
 }

@@ -85,10 +85,14 @@ void expectRuns(CtlLines& t, const LineCase& c) {
     const QString what = c.args.join(u' ');
     const CtlRun r = t.ctl(c.args);
     EXPECT_EQ(r.code, c.code) << qPrintable(what) << "\n" << qPrintable(r.err);
-    if (c.out) EXPECT_EQ(r.out, c.out) << qPrintable(what);
+    if (c.out) {
+        EXPECT_EQ(r.out, c.out) << qPrintable(what);
+    }
     EXPECT_EQ(r.err, c.err) << qPrintable(what);
     EXPECT_EQ(r.bytes, c.bytes) << qPrintable(what);
-    if (c.code == cli::ExitUsage) EXPECT_EQ(r.opens, 0) << qPrintable(what) << ": the port was opened";
+    if (c.code == cli::ExitUsage) {
+        EXPECT_EQ(r.opens, 0) << qPrintable(what) << ": the port was opened";
+    }
 }
 
 // The words a usage error names, and nothing reaches the receiver.

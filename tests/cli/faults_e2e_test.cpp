@@ -50,9 +50,14 @@ TEST(CliFaults, EachFaultEndsTheRunCleanly) {
         const e2e::Run r = e2e::runCtl(sim.device(), c.ctlArgs, timeoutMs);
         EXPECT_TRUE(r.finished) << qPrintable(what);
         EXPECT_EQ(r.exitCode, c.exitCode) << qPrintable(what) << " " << qPrintable(r.err);
-        if (c.out) EXPECT_EQ(r.out, c.out) << qPrintable(what);
-        if (c.silentMessage) EXPECT_EQ(r.err, kSilent) << qPrintable(what);
-        else if (c.exitCode == 0) EXPECT_EQ(r.err, "") << qPrintable(what);
+        if (c.out) {
+            EXPECT_EQ(r.out, c.out) << qPrintable(what);
+        }
+        if (c.silentMessage) {
+            EXPECT_EQ(r.err, kSilent) << qPrintable(what);
+        } else if (c.exitCode == 0) {
+            EXPECT_EQ(r.err, "") << qPrintable(what);
+        }
         else EXPECT_TRUE(r.err.endsWith(kNoisy)) << qPrintable(what) << " " << qPrintable(r.err);
         // Gives up after one time-out: a guard against hanging (with room
         // for starting the process), not a speed measure.
@@ -101,8 +106,9 @@ TEST(CliFaults, AGarblingLineGivesAnErrorNeverAValue) {
             EXPECT_EQ(r.exitCode, 1) << qPrintable(what) << " " << qPrintable(r.err);
             EXPECT_EQ(r.out, "") << qPrintable(what);
             EXPECT_TRUE(r.err.startsWith("lumivale-ctl: ") && r.err.endsWith(kNoisy)) << qPrintable(what) << qPrintable(r.err);
-            if (c.err && QByteArray(how) == "ff")
+            if (c.err && QByteArray(how) == "ff") {
                 EXPECT_EQ(r.err, "lumivale-ctl: " + QString(c.err) + kNoisy) << qPrintable(what);
+            }
         }
         EXPECT_FALSE(QFileInfo::exists(mem)) << how;
         EXPECT_FALSE(QFileInfo::exists(spe)) << how;

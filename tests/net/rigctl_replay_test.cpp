@@ -86,7 +86,8 @@ struct Replay : ::testing::TestWithParam<QString> {
 
     // The next reply line, or nothing once the wait is over.
     std::optional<QByteArray> nextLine(QTcpSocket& s) {
-        QTest::qWaitFor(
+        // A wait that ends without a line leaves nothing to return.
+        [[maybe_unused]] const bool ended = QTest::qWaitFor(
             [&] {
                 unread += s.readAll();
                 return unread.contains('\n') || s.state() != QAbstractSocket::ConnectedState;

@@ -54,12 +54,13 @@ struct ServerTest : ::testing::Test {
     // Waits until the client has `lines` whole reply lines, or closed.
     static QByteArray readLines(QTcpSocket& s, int lines) {
         QByteArray got;
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 got += s.readAll();
                 return got.count('\n') >= lines || s.state() != QAbstractSocket::ConnectedState;
             },
-            kWaitMs);
+            kWaitMs))
+            << "fewer than " << lines << " reply lines came";
         return got + s.readAll();
     }
 
@@ -294,7 +295,7 @@ TEST_F(ServerTest, ARequestRunsBetweenTheStepsOfALongOperation) {
             }
             // The operation waits between its steps, serving the event
             // queue, as a sweep's settling delay does.
-            QTest::qWaitFor([&] { return (duringOperation += c->readAll()).endsWith("\n"); }, 1000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return (duringOperation += c->readAll()).endsWith("\n"); }, 1000));
         }
     });
     EXPECT_EQ(duringOperation, "9410000\n");
