@@ -26,7 +26,7 @@
 //   };
 //   c.reads = true;       // if its bytes include a read
 //   table.add(std::move(c));
-// Receiver commands are added in receiverCommands() (command_table.cpp);
+// Receiver commands are added in addReceiverCommands() (receiver_commands.cpp);
 // commands that need a subsystem core (files, sweeps) are added by the
 // front end that links that core (cli/).
 //
