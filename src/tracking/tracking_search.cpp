@@ -192,4 +192,9 @@ QString activeCaption(const QString& fileName, int recordsRead) {
            numtext::plain(double(recordsRead)) + QStringLiteral(" records");
 }
 
+QString noHitsText(const QString& rangeText, double kHz) {
+    return QStringLiteral("no station within %1 kHz of %2")
+        .arg(numtext::plain(numtext::leadingNumber(rangeText)).trimmed(), numtext::frequencyText(kHz).trimmed());
+}
+
 }  // namespace tracking

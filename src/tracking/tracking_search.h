@@ -92,4 +92,7 @@ double readTrackingFrequency(ReceiverLink& link);
 // ActiveCaption: "Tracking mode active with " + file + " / " + " N" + " records".
 QString activeCaption(const QString& fileName, int recordsRead);
 
+// What an empty hit list says: "no station within 10 kHz of 9410.00".
+QString noHitsText(const QString& rangeText, double kHz);
+
 }  // namespace tracking

@@ -375,6 +375,11 @@ void TrackingWindow::showPage(int page) {
     v.targetArea = ctx_.settings.TargetArea();
     const auto shown = tracking::showPage(ctx_.tracking.hits, page, v);
     for (int i = 0; i < PageLines; ++i) setLine(i, shown[i].text, backgroundRgb(shown[i].background));
+    // An empty first page says why, instead of showing nothing at all.
+    bool empty = true;
+    for (int i = 0; i < PageLines; ++i) empty = empty && shown[i].text.trimmed().isEmpty();
+    if (page == 0 && empty)
+        setLine(0, noHitsText(cr_->text(), ctx_.tracking.TrackingFrequency), backgroundRgb(shown[0].background));
 }
 
 void TrackingWindow::spinStep(int direction) {

@@ -227,3 +227,9 @@ TEST(TrackingFile, CaptionAndClockText) {
     EXPECT_EQ(utcHhmm("21 Dec 2026  00:05"), 5);
     EXPECT_EQ(utcHhmm(""), 0);
 }
+
+// An empty hit list says what was looked for, instead of nothing at all.
+TEST(TrackingTexts, AnEmptyHitListSaysWhatWasLookedFor) {
+    EXPECT_EQ(noHitsText(" 10", 9409.9988), QString("no station within 10 kHz of 9410.00"));
+    EXPECT_EQ(noHitsText("2.5 ", 15100.0), QString("no station within 2.5 kHz of 15100.00"));
+}
