@@ -8,6 +8,8 @@
 #include "app/net_control.h"
 #include "app/web_control.h"
 #include "app/schedule_control.h"
+#include "common/stop_signals.h"
+#include "context/recording_start.h"
 #include "app/rxctrl_window.h"
 #include "app/welcome2_window.h"
 #include "app/window_placement.h"
@@ -134,6 +136,17 @@ int main(int argc, char** argv) {
     shell.net = &net;
     ScheduleControl schedule(ctx);
     shell.schedule = &schedule;
+    // AOS and LOS from satellite and schedule programs: the recording as
+    // the settings say, shown in the main window like one started there.
+    net.setRecordingControl({[&ctx] {
+                                 if (ctx.recording.recording()) return int(rigctl::Ok);
+                                 QString error;
+                                 return startRecording(ctx, &error) ? int(rigctl::Ok) : int(rigctl::InvalidParam);
+                             },
+                             [&ctx] {
+                                 ctx.recording.stop();
+                                 return int(rigctl::Ok);
+                             }});
     if (args.isSet(options.rigctld)) {
         rigctl::ListenAddress at;
         QString error;
@@ -177,6 +190,10 @@ int main(int argc, char** argv) {
         prompter.tell(QStringLiteral("Lumivale"), startup.message,
                       startup.problem ? PromptIcon::Warning : PromptIcon::Information);
 
+    // SIGTERM and Ctrl+C end the program through its own end, so a
+    // recording under way closes its file; the exit status stays that of a
+    // program ended by the signal.
+    StopSignals stopSignals([](int sig) { QCoreApplication::exit(128 + sig); });
     const int rc = app.exec();
     net.stop();
     web.stop();

@@ -31,6 +31,7 @@ void NetControl::serveOn(const rigctl::ListenAddress& at) {
     at_ = at;
     failure_.clear();
     auto server = std::make_unique<rigctl::RigServer>(rx_);
+    server->setRecordingControl(recording_);
     if (!server->listen(at, &failure_)) {
         emit changed();
         return;

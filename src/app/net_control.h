@@ -5,6 +5,7 @@
 // --rigctld names for the run. It tells the main window what to show.
 
 #include "net/listen_address.h"
+#include "net/rigctl_commands.h"
 
 #include <QObject>
 #include <QString>
@@ -25,6 +26,8 @@ public:
 
     // For this run, serve on `at` whatever the setup says.
     void setOverride(const rigctl::ListenAddress& at) { override_ = at; }
+    // What AOS and LOS start and stop on the servers it runs.
+    void setRecordingControl(rigctl::RecordingControl control) { recording_ = std::move(control); }
     // Serves, stops or moves to another port as the settings (or the
     // override) say. Called as the program starts (before the start-up
     // window's GO, so a logger started beside it connects at once), at the
@@ -50,6 +53,7 @@ private:
 
     Receiver& rx_;
     std::optional<rigctl::ListenAddress> override_;
+    rigctl::RecordingControl recording_;
     std::unique_ptr<rigctl::RigServer> server_;
     std::optional<rigctl::ListenAddress> at_;  // where it serves or tried to
     QString failure_;

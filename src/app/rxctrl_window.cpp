@@ -20,6 +20,7 @@
 #include "widgets/spin_arrows.h"
 #include "common/ui_guards.h"
 #include "link/tables.h"
+#include "recording/record_strip.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -104,6 +105,7 @@ RxCtrlWindow::RxCtrlWindow(AppShell& shell, QWidget* parent)
     scroll->setWidget(body);
     setCentralWidget(scroll);
 
+    recordStrip_ = new RecordStrip(ctx_);
     buildMenus();
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("lbl_status"));
@@ -115,6 +117,9 @@ RxCtrlWindow::RxCtrlWindow(AppShell& shell, QWidget* parent)
     net_->setObjectName(QStringLiteral("lbl_net"));
     a11y::makeNotice(net_, a11y::Notice::Status);
     net_->setContentsMargins(0, 0, 8, 0);
+    // Record/Stop, its meter, time and size: in the status line, which
+    // stays usable while the panel waits for the receiver.
+    statusBar()->addPermanentWidget(recordStrip_);
     statusBar()->addPermanentWidget(net_);
     if (shell_.net) connect(shell_.net, &NetControl::changed, this, &RxCtrlWindow::showNetControl);
     showNetControl();
@@ -452,6 +457,16 @@ void RxCtrlWindow::buildMenus() {
     windowEntry(timers, QStringLiteral("&Programming"), QStringLiteral("mnu_Programming"), QStringLiteral("RxTimer"));
     windowEntry(timers, QStringLiteral("Recording &schedule"), QStringLiteral("mnu_RecSchedule"),
                 QStringLiteral("RecSched"));
+
+    // The receiver's sound: Record/Stop (Ctrl+R) and the recordings made.
+    QMenu* rec = menu(QStringLiteral("&Record"), QStringLiteral("mnu_Rec"));
+    QAction* record = entry(rec, QStringLiteral("&Record"), QStringLiteral("mnu_Record"),
+                            [this] { recordStrip_->toggle(); });
+    record->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    addAction(record);  // Ctrl+R works while the menu is closed
+    connect(recordStrip_, &RecordStrip::recordingChanged, record,
+            [record](bool on) { record->setText(on ? QStringLiteral("&Stop Recording") : QStringLiteral("&Record")); });
+    windowEntry(rec, QStringLiteral("Recor&dings"), QStringLiteral("mnu_Recordings"), QStringLiteral("recordings"));
 
     QAction* logo = bar->addAction(QString(53, u' '));
     logo->setObjectName(QStringLiteral("mnu_Logo"));

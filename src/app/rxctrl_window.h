@@ -114,6 +114,7 @@ private:
     QLabel* status_ = nullptr;
     QLabel* net_ = nullptr;
     class WebStatusStrip* web_ = nullptr;
+    class RecordStrip* recordStrip_ = nullptr;
     QLabel* clockLt_ = nullptr;
     QLabel* clockUtc_ = nullptr;
     QList<QAction*> receiverEntries_;

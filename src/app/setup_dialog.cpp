@@ -13,6 +13,7 @@
 #include "common/ui_guards.h"
 #include "link/serial_channel.h"
 #include "link/tables.h"
+#include "recording/recording_setup_frame.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -216,7 +217,9 @@ SetupDialog::SetupDialog(AppShell& shell, QWidget* parent)
     schedCol->addWidget(recSchedule_);
     schedCol->addWidget(recScheduleLog_);
     grid->addWidget(frame(QStringLiteral("Recording schedule"), schedCol), 7, 0, 1, 2);
-    grid->addLayout(buttons, 8, 0, 1, 2);
+    recording_ = new RecordingSetupFrame(shell_.ctx.settings);
+    grid->addWidget(recording_, 8, 0, 1, 2);
+    grid->addLayout(buttons, 9, 0, 1, 2);
 
     (void)s;
     showSettings();
@@ -254,6 +257,7 @@ void SetupDialog::showSettings() {
         const QSignalBlocker quiet(netPort_);
         netPort_->setValue(s.NetPort);
     }
+    if (recording_) recording_->showSettings();
     update();
 }
 

@@ -54,5 +54,6 @@ private:
     QCheckBox* recScheduleLog_ = nullptr;
     QSpinBox* netPort_ = nullptr;
     class WebSetupBox* web_ = nullptr;
+    class RecordingSetupFrame* recording_ = nullptr;
     bool checking_ = false;
 };

@@ -22,6 +22,8 @@
 #include "timers/rxclock_window.h"
 #include "timers/rxtimer_window.h"
 
+#include "recording/recordings_window.h"
+
 #include <QHash>
 
 // Each window library adds its opener here: an include and one line.
@@ -41,6 +43,7 @@ QHash<QString, WindowOpener> buildOpeners() {
     o.insert(QStringLiteral("RxClock"), openRxClockWindow);
     o.insert(QStringLiteral("RxTimer"), openRxTimerWindow);
     o.insert(QStringLiteral("RecSched"), openScheduleWindow);
+    o.insert(QStringLiteral("recordings"), openRecordingsWindow);
     return o;
 }
 }  // namespace

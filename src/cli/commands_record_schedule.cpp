@@ -4,7 +4,7 @@
 // input, into the data folder's REC folder, and writes the run log and the
 // log records as the desktop does.
 #include "cli/cli_command.h"
-#include "cli/stop_signals.h"
+#include "common/stop_signals.h"
 #include "common/clock.h"
 #include "common/prompter.h"
 #include "context/data_folder.h"
@@ -76,7 +76,7 @@ void recordSchedule(CommandContext& ctx, const Args& a, Reply& reply) {
     });
 
     QEventLoop loop;
-    StopSignals stop([&loop] { loop.quit(); });
+    StopSignals stop([&loop](int) { loop.quit(); });
     service.start();
     reload.start();
     loop.exec();

@@ -2,7 +2,7 @@
 // when asked, until its length is recorded or Ctrl+C / SIGTERM; and the
 // list of the system's sound inputs.
 #include "cli/cli_command.h"
-#include "cli/stop_signals.h"
+#include "common/stop_signals.h"
 #include "audio/audio_input.h"
 #include "link/receiver.h"
 #include "common/numtext.h"
@@ -107,7 +107,7 @@ void record(CommandContext& ctx, const Args& a, Reply& reply) {
     session.setReceiver(rx);
     QEventLoop loop;
     QObject::connect(&session, &RecordingSession::stopped, &loop, &QEventLoop::quit);
-    StopSignals stop([&session] { session.stop(StopReason::Asked); });
+    StopSignals stop([&session](int) { session.stop(StopReason::Asked); });
     QString error;
     if (!session.start(r, &error)) throw CommandFailed{error};
     note(QStringLiteral("recording %1 from \"%2\"%3")

@@ -1,8 +1,8 @@
 // serve: the rigctld-compatible network server, headless, until SIGINT or
 // SIGTERM.
 #include "cli/cli_command.h"
-#include "cli/stop_signals.h"
 #include "cli/serve_web.h"
+#include "common/stop_signals.h"
 #include "link/receiver.h"
 #include "net/rigctl_server.h"
 
@@ -41,7 +41,7 @@ void serve(CommandContext& ctx, const Args& a, Reply& reply) {
     rigctl::RigServer server(rx);
     if (rigctld && !server.listen(at, &error)) throw CommandFailed{error};
 
-    StopSignals stop([] { QCoreApplication::quit(); });
+    StopSignals stop([](int) { QCoreApplication::quit(); });
     if (!stop.ok()) throw CommandFailed{QStringLiteral("cannot watch for signals")};
 
     if (rigctld) {

@@ -21,6 +21,7 @@
 #include "memory/memory_offer.h"
 #include "propagation/propagation_state.h"
 #include "recording/schedule_book.h"
+#include "recording/recording_session.h"
 
 #include <QObject>
 #include <QPointer>
@@ -33,7 +34,9 @@ class ScheduleService;
 class AppContext {
 public:
     AppContext(Prompter& prompter, Clock& clock, FileChooser& chooser)
-        : prompter(prompter), clock(clock), chooser(chooser), rx(link, panel) {}
+        : prompter(prompter), clock(clock), chooser(chooser), rx(link, panel) {
+        recording.setClock(&clock);
+    }
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
@@ -105,4 +108,8 @@ public:
     // entry editor filled from the row (set by the program's window
     // registry; empty where no editor exists, as in some tests).
     std::function<void(const recsched::EntryTexts&, QObject* from)> recordBroadcast;
+    // The sound recording: one at a time, started and stopped by Record,
+    // AOS/LOS from the network and the recording schedule (see
+    // context/recording_start.h for a start as the settings say).
+    RecordingSession recording;
 };

@@ -44,6 +44,23 @@ struct Settings {
     bool RecSchedule = true;
     bool RecScheduleLog = true;
 
+    // Recording: five lines after the S-meter's (which are then written
+    // too), written only when one differs from its default, so a listener
+    // who never records keeps the file as it was.
+    static constexpr int DefaultRecSplitMinutes = 60;
+    static constexpr int MaxRecSplitMinutes = 24 * 60;
+    QString RecInput;    // the sound input's name; "" the system's default
+    QString RecFolder;   // "" the data folder's REC sub-folder
+    bool RecFlac = false;  // FLAC, else WAV
+    int RecSplitMinutes = DefaultRecSplitMinutes;  // 0: one file however long
+    bool RecSidecar = true;
+    bool recordingAtDefaults() const {
+        return RecInput.isEmpty() && RecFolder.isEmpty() && !RecFlac && RecSplitMinutes == DefaultRecSplitMinutes &&
+               RecSidecar;
+    }
+    // Where recordings go: RecFolder, else DirPath's REC sub-folder.
+    QString recordingFolder() const { return RecFolder.isEmpty() ? DirPath + QStringLiteral("REC") : RecFolder; }
+
     float& value(int i) { return Values[i]; }
     float value(int i) const { return Values[i]; }
 

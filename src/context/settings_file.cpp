@@ -5,6 +5,7 @@
 #include "common/text_file.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <cmath>
@@ -17,18 +18,25 @@ QStringList linesFor(Settings& s) {
     QStringList lines{s.DirPath, s.RxLatitude, s.RxLongitude};
     for (int i = 1; i <= 11; ++i) lines << numtext::plainSingle(s.value(i));
     // The later lines only where one of them differs from its default
-    // (network control off on 4532, the S-meter on): a listener who keeps
-    // them keeps the same fourteen lines. A line is written with every line
-    // before it, so each keeps its place.
+    // (network control off on 4532, the S-meter on, recording as it comes):
+    // a listener who keeps them keeps the same fourteen lines. A line is
+    // written with every line before it, so each keeps its place.
     // The web page's tagged lines follow every numbered line, so with them
     // the numbered lines are all written.
     const bool webLines = s.WebOn || s.WebAddress != Settings::DefaultWebAddress || !s.WebPasswordHash.isEmpty();
     // So do the recording schedule's, written only when one is off.
     const bool scheduleLines = !s.RecSchedule || !s.RecScheduleLog;
-    const bool smeterLine = !s.SMeter || webLines || scheduleLines;
+    // Recording's numbered lines, only where one differs from its default;
+    // tagged lines may follow the S-meter's line without them.
+    const bool recordingLines = !s.recordingAtDefaults();
+    const bool smeterLine = !s.SMeter || webLines || scheduleLines || recordingLines;
     if (s.NetControl || s.NetPort != Settings::DefaultNetPort || smeterLine)
         lines << numtext::plain(s.NetControl ? 1 : 0) << numtext::plain(s.NetPort);
     if (smeterLine) lines << numtext::plain(s.SMeter ? 1 : 0);
+    // Recording: input, folder, format, split, sidecar.
+    if (recordingLines)
+        lines << s.RecInput << s.RecFolder << QString::fromLatin1(s.RecFlac ? "FLAC" : "WAV")
+              << numtext::plain(s.RecSplitMinutes) << numtext::plain(s.RecSidecar ? 1 : 0);
     // The web page's tagged lines come last, after every numbered line.
     if (webLines) lines << QStringLiteral("Web=%1 %2").arg(s.WebOn ? QStringLiteral("on") : QStringLiteral("off"), s.WebAddress);
     if (!s.WebPasswordHash.isEmpty()) lines << QStringLiteral("WebPassword=") + s.WebPasswordHash;
@@ -94,8 +102,26 @@ void applyLines(Settings& s, const QStringList& lines, QStringList* reset) {
     if (lines.size() > 15 && !portUsable && reset)
         *reset << QStringLiteral("network port (%1)").arg(lines[15].trimmed());
     // Line 17: the S-meter, off only when the line says 0.
-    // A tagged line ("Web=...") in line 17's place is no S-meter line.
-    s.SMeter = !(lines.size() > 16 && !lines[16].contains(u'=') && numtext::leadingNumber(lines[16]) == 0);
+    // Numbered lines end where a tagged one ("Web=...", "RecSchedule=off")
+    // stands, wherever that is.
+    static const QRegularExpression tagged(QStringLiteral("^[A-Za-z]+="));
+    auto numbered = [&lines](qsizetype i) -> std::optional<QString> {
+        for (qsizetype k = LineCount; k <= i && k < lines.size(); ++k)
+            if (tagged.match(lines[k]).hasMatch()) return std::nullopt;
+        if (i >= lines.size()) return std::nullopt;
+        return lines[i];
+    };
+    s.SMeter = !(numbered(16) && numtext::leadingNumber(*numbered(16)) == 0);
+    // Lines 18 to 22: recording. Missing or unusable ones read as their
+    // defaults.
+    s.RecInput = numbered(RecInputLine) ? storedPath(*numbered(RecInputLine)).trimmed() : QString();
+    s.RecFolder = numbered(RecFolderLine) ? storedPath(*numbered(RecFolderLine)).trimmed() : QString();
+    s.RecFlac = numbered(RecFormatLine) && numbered(RecFormatLine)->trimmed().compare(u"FLAC", Qt::CaseInsensitive) == 0;
+    const double split = numbered(RecSplitLine) ? numtext::leadingNumber(*numbered(RecSplitLine)) : -1;
+    s.RecSplitMinutes = split >= 0 && split <= Settings::MaxRecSplitMinutes && split == std::floor(split)
+                            ? int(split)
+                            : Settings::DefaultRecSplitMinutes;
+    s.RecSidecar = !(numbered(RecSidecarLine) && numbered(RecSidecarLine)->trimmed() == u"0");
     applyWebLines(s, lines);
     // The recording schedule's tagged lines: on unless a line says off.
     s.RecSchedule = !lines.mid(LineCount).contains(QStringLiteral("RecSchedule=off"));
@@ -164,8 +190,10 @@ QByteArray fileBytes(Settings& s) {
     const QStringList lines = linesFor(s);
     QByteArray bytes;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        // The data folder in UTF-8 when the code page cannot hold it.
-        if (i == 0 && !textfile::encodable(lines[0])) bytes += lines[0].toUtf8();
+        // The data folder (and the recording input and folder) in UTF-8
+        // when the code page cannot hold it.
+        const bool pathLine = i == 0 || i == RecInputLine || i == RecFolderLine;
+        if (pathLine && !textfile::encodable(lines[i])) bytes += lines[i].toUtf8();
         else bytes += textfile::encode(lines[i]);
         bytes += "\r\n";
     }

@@ -20,8 +20,9 @@ QString storedPath(const QString& line);
 
 // The file's lines for a record. Values 8 to 11 below 1 are raised to 1
 // first, in the record too. Lines 15 and 16, network control (1 on, 0 off)
-// and its port, and line 17, the S-meter (0 off), follow only when one of
-// them is not at its default (off, 4532, on).
+// and its port, line 17, the S-meter (0 off), and lines 18 to 22, the
+// recording settings, follow only when one of them is not at its default
+// (off, 4532, on, recording as it comes), each with the lines before it.
 QStringList linesFor(Settings& s);
 
 // The lines every file holds: the three texts and the eleven values; the
@@ -29,6 +30,15 @@ QStringList linesFor(Settings& s);
 // defaults, and so are the tagged lines that follow (the web page's).
 inline constexpr int LineCount = 14;
 inline constexpr int MaxLines = 32;
+// Lines 18 to 22 (0-based 17 to 21): recording's input, folder, format
+// ("WAV" or "FLAC"), split minutes and sidecar (1 on, 0 off), written only
+// when one differs from its default (with the lines before them), or when
+// tagged lines follow.
+inline constexpr int RecInputLine = 17;
+inline constexpr int RecFolderLine = 18;
+inline constexpr int RecFormatLine = 19;
+inline constexpr int RecSplitLine = 20;
+inline constexpr int RecSidecarLine = 21;
 
 // The name of line 0..13 as the listener knows it ("serial port",
 // "tracking table size").
@@ -45,8 +55,9 @@ bool valueAccepted(int index, double value);
 // default's value; the names of those lines go to *reset with the text read
 // ("serial port (1e400)"). Lines 15 and 16 give network control (on when 1)
 // and its port (1 to 65535); without them, or out of range, it is off on
-// 4532. The web page's tagged lines are read by applyWebLines; other lines
-// after the sixteenth are ignored.
+// 4532. Line 17 is the S-meter, lines 18 to 22 the recording settings. The
+// web page's tagged lines are read by applyWebLines; other lines after the
+// twenty-second are ignored.
 void applyLines(Settings& s, const QStringList& lines, QStringList* reset = nullptr);
 // "Web=on ADDR:PORT" and "WebPassword=HASH", wherever they stand after the
 // fourteenth line; without them the page is off on 127.0.0.1:8073 with no

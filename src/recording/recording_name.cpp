@@ -108,6 +108,12 @@ QString freePath(const QString& folder, const QString& base, const QString& suff
     }
 }
 
+QString sizeText(qint64 bytes) {
+    if (bytes < 1000 * 1000) return numtext::format(double(bytes) / 1000.0, u"0") + QStringLiteral(" kB");
+    if (bytes < 1000LL * 1000 * 1000) return numtext::format(double(bytes) / 1e6, u"0.0") + QStringLiteral(" MB");
+    return numtext::format(double(bytes) / 1e9, u"0.00") + QStringLiteral(" GB");
+}
+
 SoundTags tagsFor(const Fields& f) {
     SoundTags t;
     const QString khz = kHzText(f.kHz);

@@ -41,6 +41,9 @@ QString safeFileName(const QString& name);
 // existing sidecar (base.csv): base, else base_2, base_3 ...
 QString freePath(const QString& folder, const QString& base, const QString& suffix);
 
+// A file size as a listener reads it: "850 kB", "12.3 MB", "1.42 GB".
+QString sizeText(qint64 bytes);
+
 // The tags for a recording (or one of its parts, with its own start).
 SoundTags tagsFor(const Fields& f);
 // The fields read back from tags this program wrote; empty for other files.

@@ -478,7 +478,8 @@ TEST_F(RxCtrlTest, MenusInOrderWithWindowEntriesEnabledByTheirOpeners) {
     auto caption = [](const QAction* a) { return a->isSeparator() ? QString("-") : QString(a->text()).remove(u'&'); };
     QStringList titles;
     for (QAction* a : w->menuBar()->actions()) titles << caption(a);
-    EXPECT_EQ(titles, (QStringList{"Direct", "Db2Rx", "Zu2Da", "MemMan", "SignalAn", "Timers", QString(53, u' '), "?"}));
+    EXPECT_EQ(titles,
+              (QStringList{"Direct", "Db2Rx", "Zu2Da", "MemMan", "SignalAn", "Timers", "Record", QString(53, u' '), "?"}));
     QStringList direct;
     for (QAction* a : w->menuBar()->actions().first()->menu()->actions()) direct << caption(a);
     EXPECT_EQ(direct, (QStringList{"Update ", "Reset Rx", "-", "See Doc", "SetUp", "About", "-", "Power On",
@@ -491,7 +492,8 @@ TEST_F(RxCtrlTest, MenusInOrderWithWindowEntriesEnabledByTheirOpeners) {
                    {"mnu_Logging", "log"},     {"mnu_Tracking", "tracking"},
                    {"mnu_ILG", "ILG"},         {"mnu_MemoryManagement", "MemMan"},
                    {"mnu_Spectrum", "spectrum"}, {"mnu_Propagation", "Propagat"},
-                   {"mnu_SetRXClock", "RxClock"}, {"mnu_Programming", "RxTimer"}};
+                   {"mnu_SetRXClock", "RxClock"}, {"mnu_Programming", "RxTimer"},
+                   {"mnu_Recordings", "recordings"}};
     for (const auto& e : entries)
         EXPECT_EQ(action(e.action)->isEnabled(), bool(windowOpener(e.window))) << e.action;
 

@@ -182,6 +182,74 @@ TEST(SettingsFile, TheRecordingScheduleLinesAreWrittenOnlyWhenOff) {
     EXPECT_EQ(settingsfile::linesFor(w).size(), 14);
 }
 
+// Recording lives in five lines after the S-meter's, written only
+// when one differs from its default: a listener who never records keeps
+// the same bytes, and a file without them reads as the defaults.
+TEST(SettingsFile, RecordingFollowsTheSMeterLine) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KORVANV2.INI");
+    Settings s = settingsfile::defaults("/d/");
+    ASSERT_TRUE(settingsfile::write(path, s));
+    const QByteArray plain = fileBytes(path);
+    EXPECT_EQ(s.recordingFolder(), "/d/REC");
+    // Read and written again unchanged: byte for byte the same file.
+    Settings again = settingsfile::defaults("/x/");
+    ASSERT_TRUE(settingsfile::read(path, again).ok);
+    EXPECT_TRUE(again.recordingAtDefaults());
+    ASSERT_TRUE(settingsfile::write(path, again));
+    EXPECT_EQ(fileBytes(path), plain);
+
+    s.RecInput = QStringLiteral("Line In (Tést)");
+    s.RecFolder = QStringLiteral("/rec/Записи");  // beyond the code page: UTF-8
+    s.RecFlac = true;
+    s.RecSplitMinutes = 0;
+    s.RecSidecar = false;
+    ASSERT_TRUE(settingsfile::write(path, s));
+    const QByteArray bytes = fileBytes(path);
+    // The lines before them are written too: network control and the S-meter (on).
+    EXPECT_TRUE(bytes.endsWith(" 0\r\n 4532\r\n 1\r\nLine In (T\xe9st)\r\n" + QStringLiteral("/rec/Записи").toUtf8() +
+                               "\r\nFLAC\r\n 0\r\n 0\r\n"))
+        << bytes.toStdString();
+    Settings back = settingsfile::defaults("/d/");
+    ASSERT_TRUE(settingsfile::read(path, back).ok);
+    EXPECT_EQ(back.RecInput, s.RecInput);
+    EXPECT_EQ(back.RecFolder, s.RecFolder);
+    EXPECT_TRUE(back.RecFlac);
+    EXPECT_EQ(back.RecSplitMinutes, 0);
+    EXPECT_FALSE(back.RecSidecar);
+    EXPECT_EQ(back.recordingFolder(), s.RecFolder);
+
+    // Lines that cannot be used read as their defaults.
+    QByteArray head = "/m/\r\n5205N\r\n0445E\r\n";
+    for (int i = 1; i <= 11; ++i) head += " 1\r\n";
+    writeBytes(path, head + " 0\r\n 4532\r\n 1\r\n\r\n\r\nOGG\r\n 99999\r\nyes\r\n");
+    Settings odd = settingsfile::defaults("/d/");
+    ASSERT_TRUE(settingsfile::read(path, odd).ok);
+    EXPECT_TRUE(odd.recordingAtDefaults());
+
+    // Beside tagged lines: the numbered ones come first, and tagged lines
+    // right after the S-meter's are no recording lines.
+    s.WebOn = true;
+    s.RecSchedule = false;
+    ASSERT_TRUE(settingsfile::write(path, s));
+    Settings both = settingsfile::defaults("/d/");
+    ASSERT_TRUE(settingsfile::read(path, both).ok);
+    EXPECT_EQ(both.RecFolder, s.RecFolder);
+    EXPECT_TRUE(both.RecFlac);
+    EXPECT_TRUE(both.WebOn);
+    EXPECT_FALSE(both.RecSchedule);
+    s.RecInput.clear();
+    s.RecFolder.clear();
+    s.RecFlac = false;
+    s.RecSplitMinutes = 60;
+    s.RecSidecar = true;
+    EXPECT_EQ(settingsfile::linesFor(s).size(), 19);  // the S-meter's line, then the tagged ones
+    ASSERT_TRUE(settingsfile::write(path, s));
+    ASSERT_TRUE(settingsfile::read(path, both).ok);
+    EXPECT_TRUE(both.recordingAtDefaults());
+    EXPECT_TRUE(both.WebOn);
+}
+
 TEST(SettingsFile, CapacitiesBelowOneAreRaisedOnWritingOnly) {
     Settings s = settingsfile::defaults("/d/");
     s.value(Settings::DimBdxIndex) = 0;

@@ -1,4 +1,4 @@
-#include "cli/stop_signals.h"
+#include "common/stop_signals.h"
 
 #include <csignal>
 #include <sys/socket.h>
@@ -9,20 +9,20 @@ namespace {
 // The signal handler writes a byte into this pair; the event loop reads it.
 int signalPipe[2] = {-1, -1};
 
-extern "C" void onStopSignal(int) {
-    const char b = 1;
+extern "C" void onStopSignal(int sig) {
+    const char b = char(sig);
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &b, 1);
 }
 
 }  // namespace
 
-StopSignals::StopSignals(std::function<void()> onStop) {
+StopSignals::StopSignals(std::function<void(int)> onStop) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
     notifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [onStop = std::move(onStop)] {
         char b[16];
-        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], b, sizeof b);
-        onStop();
+        const ssize_t n = ::read(signalPipe[0], b, sizeof b);
+        onStop(n > 0 ? int(b[0]) : SIGTERM);
     });
     struct sigaction sa {};
     sa.sa_handler = onStopSignal;
