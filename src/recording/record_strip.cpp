@@ -104,6 +104,6 @@ void RecordStrip::stopped(StopReason reason, const QString& message) {
     QString text = message;
     if (!files.isEmpty()) text += u' ' + QFileInfo(files.back()).fileName();
     note_->setText(text);
-    note_->setStyleSheet(isFault(reason) ? QStringLiteral("color: #b00000;") : QString());
+    note_->setStyleSheet(isFault(reason) ? QStringLiteral("color: #ff6b6b;") : QString());
     emit recordingChanged(false);
 }
