@@ -64,7 +64,7 @@ TEST_F(RecordingDesktop, RecordAndStopShowTheRecordingAndLeaveATaggedFile) {
     QTest::mouseClick(recordButton(), Qt::LeftButton);
     ASSERT_TRUE(app.ctx.recording.recording()) << app.ctx.recording.lastMessage().toStdString();
     EXPECT_EQ(recordButton()->text(), QStringLiteral("Stop"));
-    EXPECT_EQ(menuEntry->text(), QStringLiteral("Stop Recording"));
+    EXPECT_EQ(menuEntry->text(), QStringLiteral("&Stop Recording"));
     auto* meter = child<QProgressBar>(w.get(), "bar_RecLevel");
     // The tone reaches the meter once the sound server delivers it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return meter->value() > -200; }, kWaitMs)) << meter->value();
@@ -77,7 +77,7 @@ TEST_F(RecordingDesktop, RecordAndStopShowTheRecordingAndLeaveATaggedFile) {
     menuEntry->trigger();  // Stop, from the menu
     EXPECT_FALSE(app.ctx.recording.recording());
     EXPECT_EQ(recordButton()->text(), QStringLiteral("Record"));
-    EXPECT_EQ(menuEntry->text(), QStringLiteral("Record"));
+    EXPECT_EQ(menuEntry->text(), QStringLiteral("&Record"));
     const QStringList files = QDir(folder).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].endsWith(QStringLiteral("_9410kHz_AM.wav"))) << files[0].toStdString();

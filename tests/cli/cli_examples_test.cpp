@@ -171,6 +171,8 @@ TEST_F(CtlExamples, EveryExampleRunsAsWrittenTwice) {
         if (e.line.contains(QLatin1String(" serve"))) continue;
         // So does the schedule runner; its own test runs it against a sound server.
         if (e.line.contains(QLatin1String(" record-schedule"))) continue;
+        // So does a recording, against a private sound server.
+        if (e.line.contains(QLatin1String(" record "))) continue;
         // Twice: a second run of an example that writes a file works too.
         expectRuns(e.where, e.line, 2);
     }
