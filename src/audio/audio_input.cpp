@@ -3,15 +3,49 @@
 #include <QAudioSource>
 #include <QMediaDevices>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <pthread.h>
+#endif
+
+namespace {
+
+// The sound server's client runs a thread of its own, started at the first
+// use of Qt Multimedia. SIGINT and SIGTERM must never land in it: the
+// program handles them on its main thread to close a recording, and a
+// signal that interrupts the client's socket calls can cost its
+// connection. So that thread is started with both signals blocked.
+void startSoundClient() {
+    static const bool started = [] {
+#ifdef Q_OS_UNIX
+        sigset_t stop, old;
+        sigemptyset(&stop);
+        sigaddset(&stop, SIGINT);
+        sigaddset(&stop, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stop, &old);
+        (void)QMediaDevices::audioInputs();
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+#else
+        (void)QMediaDevices::audioInputs();
+#endif
+        return true;
+    }();
+    (void)started;
+}
+
+}  // namespace
+
 namespace audioinputs {
 
 QStringList names() {
+    startSoundClient();
     QStringList out;
     for (const QAudioDevice& d : QMediaDevices::audioInputs()) out << d.description();
     return out;
 }
 
 std::optional<QAudioDevice> find(const QString& name) {
+    startSoundClient();
     if (name.isEmpty()) {
         const QAudioDevice d = QMediaDevices::defaultAudioInput();
         if (d.isNull()) return std::nullopt;
