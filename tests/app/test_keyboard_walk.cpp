@@ -110,15 +110,16 @@ protected:
 
 TEST_F(KeyboardWalk, TabGoesThroughThePanelInReadingOrder) {
     // From the frequency box: the boxes, A=>B and A<>B, the step keys,
-    // the tune arrows, then the frames left to right, and round again.
+    // the tune arrows, then the frames left to right, Record in the status
+    // line, and round again.
     w->findChild<QWidget*>(QStringLiteral("txt_freqa"))->setFocus();
     QStringList order;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 13; ++i) {
         key(Qt::Key_Tab);
         order << focusName();
     }
     EXPECT_EQ(order, (QStringList{"txt_freqb", "up", "down", "grd_CS", "up", "down", "grd_HF", "lbl_mf3", "grd_MF",
-                                  "grd_md", "grd_LF", "txt_freqa"}));
+                                  "grd_md", "grd_LF", "cmd_Record", "txt_freqa"}));
 }
 
 TEST_F(KeyboardWalk, ArrowsMoveOverTheKeysAndEnterOrSpacePicks) {
