@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -36,5 +37,14 @@ int main(int argc, char** argv) {
     QTextStream err(stderr);
     SystemClock clock;
     cli::Environment env{openConnection, &clock, QStringLiteral(LUMIVALE_VERSION)};
-    return cli::run(QCoreApplication::arguments().mid(1), out, err, env);
+    const int rc = cli::run(QCoreApplication::arguments().mid(1), out, err, env);
+    out.flush();
+    err.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // Every file is closed and every line written by now. The sound
+    // server's client (Qt 6.4's PulseAudio backend) can abort while it is
+    // torn down at exit after a recording, which would turn a finished
+    // recording's exit status into a crash; so the process ends here.
+    std::_Exit(rc);
 }
