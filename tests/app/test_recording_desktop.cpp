@@ -167,7 +167,7 @@ TEST_F(RecordingDesktop, AosAndLosFromTheNetworkStartAndStopIt) {
     auto ask = [&](const QByteArray& line) {
         client.write(line + "\n");
         QByteArray got;
-        QTest::qWaitFor([&] { return (got += client.readAll()).endsWith('\n'); }, kWaitMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (got += client.readAll()).endsWith('\n'); }, kWaitMs));
         return got;
     };
     EXPECT_EQ(ask("AOS"), "RPRT 0\n");
