@@ -4,6 +4,8 @@
 #include "link/receiver.h"
 #include "link/receiver_gate.h"
 #include "net/listen_address.h"
+#include "web/icecast_feed.h"
+#include "web/opus_stream.h"
 #include "web/web_password.h"
 #include "web/web_server.h"
 
@@ -20,6 +22,7 @@ const QString PasswordFile = QStringLiteral("--web-password-file");
 const QString Cert = QStringLiteral("--cert");
 const QString Key = QStringLiteral("--key");
 const QString Input = QStringLiteral("--input");
+const QString Icecast = QStringLiteral("--icecast");
 
 Argument webAddressArg() {
     Argument a;
@@ -34,12 +37,31 @@ Argument webAddressArg() {
     return a;
 }
 
+// The feed to Icecast beside the page: the same sound, the receiver's
+// frequency and mode as its title. Its state goes to standard error,
+// naming the server without the password.
+void startIcecast(web::WebServer& server, Receiver& rx, const web::IcecastTarget& target, int rate, int channels) {
+    auto* feed = new web::IcecastFeed(target, rate, channels, &server);
+    QObject::connect(server.audioStream(), &web::OpusStream::pcmRead, feed, &web::IcecastFeed::feed);
+    auto title = [feed, &rx] {
+        const QString f = rx.panel().text(PanelControl::FreqA).trimmed();
+        const QString m = rx.panel().text(PanelControl::Md).trimmed();
+        feed->setTitle(f.isEmpty() ? QString() : (f + QStringLiteral(" kHz ") + m).trimmed());
+    };
+    title();
+    QObject::connect(&rx.panel(), &FrontPanel::changed, feed, title);
+    QObject::connect(feed, &web::IcecastFeed::statusChanged, feed, [feed] {
+        QTextStream(stderr) << "lumivale-ctl: " << feed->statusText() << Qt::endl;
+    });
+    feed->attach(nullptr);
+}
+
 }  // namespace
 
 std::vector<Argument> arguments() {
     return {flagWithValue(Web, webAddressArg()), flagWithValue(PasswordFile, textArg(QStringLiteral("FILE"))),
             flagWithValue(Cert, textArg(QStringLiteral("FILE"))), flagWithValue(Key, textArg(QStringLiteral("FILE"))),
-            flagWithValue(Input, textArg(QStringLiteral("NAME")))};
+            flagWithValue(Input, textArg(QStringLiteral("NAME"))), flagWithValue(Icecast, textArg(QStringLiteral("URL")))};
 }
 
 bool wanted(const Args& a) { return a.has(Web); }
@@ -47,6 +69,8 @@ bool wanted(const Args& a) { return a.has(Web); }
 std::unique_ptr<QObject> start(Receiver& rx, const Args& a, Reply& reply) {
     web::WebSetup setup;
     QString error;
+    web::IcecastTarget icecast;
+    if (a.has(Icecast) && !web::parseIcecastUrl(a.text(Icecast), &icecast, &error)) throw CommandFailed{error};
     if (!rigctl::parseListenAddress(a.text(Web), &setup.at, &error)) throw CommandFailed{error};
     if (a.has(PasswordFile)) {
         QString password;
@@ -78,8 +102,9 @@ std::unique_ptr<QObject> start(Receiver& rx, const Args& a, Reply& reply) {
             QTextStream(stderr) << "lumivale-ctl: the sound input is gone (" << why << "); the page goes on without audio"
                                 << Qt::endl;
         });
+        if (a.has(Icecast)) startIcecast(*server, rx, icecast, input->format().sampleRate, input->format().channels);
         input.release();
-    } else if (a.has(Input)) {
+    } else if (a.has(Input) || a.has(Icecast)) {
         throw CommandFailed{error};
     } else {
         QTextStream(stderr) << "lumivale-ctl: no audio for the page: " << error << Qt::endl;

@@ -49,7 +49,10 @@ void OpusStream::detach() {
 
 void OpusStream::readDevice() {
     if (!device_) return;
-    for (QByteArray chunk = device_->read(64 * 1024); !chunk.isEmpty(); chunk = device_->read(64 * 1024)) feed(chunk);
+    for (QByteArray chunk = device_->read(64 * 1024); !chunk.isEmpty(); chunk = device_->read(64 * 1024)) {
+        feed(chunk);
+        emit pcmRead(chunk);
+    }
 }
 
 void OpusStream::feed(const QByteArray& pcm) {

@@ -40,6 +40,9 @@ public:
 
 signals:
     void packet(const QByteArray& opus);
+    // The PCM read from the attached device, for another user of the same
+    // sound (the Icecast feed).
+    void pcmRead(const QByteArray& pcm);
 
 private:
     void readDevice();

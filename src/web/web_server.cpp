@@ -325,6 +325,8 @@ bool WebServer::setAudioSource(QIODevice* pcm, int sampleRate, int channels, QSt
     return true;
 }
 
+OpusStream* WebServer::audioStream() const { return d_->opus.get(); }
+
 void WebServer::setListings(Listing onAir, Listing memories) {
     d_->onAir = std::move(onAir);
     d_->memories = std::move(memories);

@@ -70,6 +70,8 @@ public:
     // The audio the pages hear: 16-bit PCM from `pcm` (not owned) at the
     // rate and channels given. False with *error when it cannot be coded.
     bool setAudioSource(QIODevice* pcm, int sampleRate, int channels, QString* error);
+    // The coder of that audio (its pcmRead gives the sound to others), or null.
+    class OpusStream* audioStream() const;
 
     // The lists the page offers to tune from: each entry {"label","khz"}.
     using Listing = std::function<QJsonArray()>;

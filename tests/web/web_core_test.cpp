@@ -2,6 +2,7 @@
 // through, passwords, who controls, the page's messages, and the Opus
 // audio made from a QBuffer.
 #include "link/command_table.h"
+#include "web/icecast_feed.h"
 #include "web/opus_stream.h"
 #include "web/request_head.h"
 #include "web/web_password.h"
@@ -175,6 +176,26 @@ TEST(PageMessages, ReadAndCheckedAgainstTheReceiverTable) {
     // Power and reset stay with the desktop and the command line.
     EXPECT_NE(checkPageCommand(table, "power-off", {}), "");
     EXPECT_NE(checkPageCommand(table, "reset", {}), "");
+}
+
+TEST(IcecastUrl, TheSourcePasswordIsTakenButNeverShown) {
+    web::IcecastTarget t;
+    QString error;
+    ASSERT_TRUE(web::parseIcecastUrl("http://source:s3cr%40t@radio.example:8010/ar7030.opus", &t, &error));
+    EXPECT_EQ(t.host, "radio.example");
+    EXPECT_EQ(t.port, 8010);
+    EXPECT_EQ(t.user, "source");
+    EXPECT_EQ(t.password, "s3cr@t");
+    EXPECT_EQ(t.mount, "/ar7030.opus");
+    EXPECT_EQ(t.shownUrl(), "http://source@radio.example:8010/ar7030.opus");
+    ASSERT_TRUE(web::parseIcecastUrl("http://:pw@127.0.0.1/live", &t, &error));
+    EXPECT_EQ(t.port, 8000);
+    EXPECT_EQ(t.user, "source");
+    for (const char* bad : {"https://source:topsecret@host/m", "http://source@host:8000/m", "http://source:topsecret@host:8000/",
+                            "http://source:topsecret@host:8000/m?x=1", "source:topsecret@host/m", ""}) {
+        EXPECT_FALSE(web::parseIcecastUrl(bad, &t, &error)) << bad;
+        EXPECT_FALSE(error.contains("topsecret")) << error.toStdString();
+    }
 }
 
 // A tone as 16-bit little-endian PCM.
