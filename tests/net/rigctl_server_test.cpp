@@ -337,7 +337,7 @@ TEST_F(ServerTest, ACrowdOfIdleClientsLocksNoOneOut) {
     EXPECT_EQ(ask(*early, "f\n", 1), "9410000\n");
     std::vector<std::unique_ptr<QTcpSocket>> crowd;
     for (int i = 0; i < 100; ++i) crowd.push_back(connectServed(server.port()));
-    QTest::qWaitFor([&] { return server.clientCount() == rigctl::RigServer::MaxClients; }, kWaitMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientCount() == rigctl::RigServer::MaxClients; }, kWaitMs));
     EXPECT_EQ(server.clientCount(), rigctl::RigServer::MaxClients);
     auto late = connectServed(server.port());
     int answered = 0;

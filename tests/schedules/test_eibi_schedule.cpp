@@ -205,7 +205,9 @@ TEST(EibiReader, HeaderLineEndsAndDaysAreTakenAsTheyAre) {
         EXPECT_EQ(r.schedule.skipped, c.skipped) << c.name;
         EXPECT_EQ(r.schedule.otherDays, c.otherDays) << c.name;
         EXPECT_EQ(r.schedule.worthTelling(), c.skipped > 0 || c.otherDays > 0 || c.entries == 0) << c.name;
-        if (c.entries > 0) EXPECT_EQ(r.schedule.entries[0].kHz, 5975) << c.name;
+        if (c.entries > 0) {
+            EXPECT_EQ(r.schedule.entries[0].kHz, 5975) << c.name;
+        }
     }
     const EibiRead junk = readEibiFile(writeFile(dir, cases[5].bytes));
     EXPECT_EQ(loadSummary("s.csv", junk.schedule),
