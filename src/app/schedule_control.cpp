@@ -33,6 +33,12 @@ void ScheduleControl::apply(const Settings& s) {
     }
     recsched::ServiceSettings ss;
     ss.dataFolder = s.DirPath;
+    // Scheduled recordings are made as SetUp's Recording frame says.
+    ss.recFolder = s.RecFolder;
+    ss.input = s.RecInput;
+    ss.format = s.RecFlac ? SoundFormat::Flac : SoundFormat::Wav;
+    ss.splitMinutes = s.RecSplitMinutes;
+    ss.sidecar = s.RecSidecar;
     ss.addLogRecords = s.RecScheduleLog;
     ss.ltUtc = s.LtUtc();
     if (service_) {

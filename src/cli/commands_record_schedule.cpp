@@ -46,7 +46,12 @@ void recordSchedule(CommandContext& ctx, const Args& a, Reply& reply) {
     ScheduleService service(rx, ctx.clock);
     ServiceSettings ss;
     ss.dataFolder = settings.DirPath;
-    ss.input = a.text("--input");
+    // As SetUp's Recording frame says; --input names another input for this run.
+    ss.recFolder = settings.RecFolder;
+    ss.input = a.has("--input") ? a.text("--input") : settings.RecInput;
+    ss.format = settings.RecFlac ? SoundFormat::Flac : SoundFormat::Wav;
+    ss.splitMinutes = settings.RecSplitMinutes;
+    ss.sidecar = settings.RecSidecar;
     ss.addLogRecords = settings.RecScheduleLog && !a.has("--no-log");
     ss.ltUtc = ctx.ltUtc;
     service.setSettings(ss);
