@@ -1,8 +1,8 @@
 // The log book loader on arbitrary bytes. Whatever the file holds: the
 // table stays within its capacity (or the file is refused and the table is
-// left alone), every field fits its column, every written line keeps the
-// 160-character layout and reads back to the same fields, and the five
-// sorts keep every record.
+// left alone), a loaded book counts as unchanged unless it is empty, every
+// field fits its column, every written line keeps the 160-character layout
+// and reads back to the same fields, and the five sorts keep every record.
 #include "common/prompter.h"
 #include "logbook/log_book.h"
 #include "logbook/log_file.h"
@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (prompter.prompts.size() != 1 || book.records.size() != 1 || book.records[0] != marker) std::abort();
         return 0;
     }
-    if (!prompter.prompts.isEmpty() || !book.LogChanged || book.records.size() > capacity) std::abort();
+    // A loaded book is unchanged, but for an empty file: that is a new book.
+    if (!prompter.prompts.isEmpty() || book.LogChanged != book.records.isEmpty() || book.records.size() > capacity)
+        std::abort();
     for (int i = 0; i < book.records.size(); ++i) {
         const LogRecord& r = book.records[i];
         for (int k = 0; k < FieldCount; ++k)
